@@ -1,0 +1,74 @@
+#include "platform/core/log.h"
+
+#include <algorithm>
+#include <cstdio>
+
+namespace platform {
+namespace {
+
+// A long session writes many lines; old ones are dropped so memory stays bounded.
+constexpr std::size_t kMaxKeptLines = 100000;
+
+struct LogState {
+  std::vector<LogLine> lines;
+  bool echo = false;
+};
+
+LogState& state() {
+  static LogState instance;
+  return instance;
+}
+
+const char* prefix(LogLevel level) {
+  switch (level) {
+    case LogLevel::info:
+      return "info";
+    case LogLevel::warning:
+      return "warning";
+    case LogLevel::error:
+      return "error";
+  }
+  return "info";
+}
+
+}  // namespace
+
+void Log::info(std::string_view text) {
+  write(LogLevel::info, text);
+}
+void Log::warning(std::string_view text) {
+  write(LogLevel::warning, text);
+}
+void Log::error(std::string_view text) {
+  write(LogLevel::error, text);
+}
+
+void Log::write(LogLevel level, std::string_view text) {
+  LogState& log = state();
+  if (log.lines.size() >= kMaxKeptLines) {
+    log.lines.erase(log.lines.begin(), log.lines.begin() + kMaxKeptLines / 2);
+  }
+  log.lines.push_back({level, std::string(text)});
+  if (log.echo) {
+    std::fprintf(stderr, "[%s] %.*s\n", prefix(level), static_cast<int>(text.size()), text.data());
+  }
+}
+
+const std::vector<LogLine>& Log::lines() {
+  return state().lines;
+}
+
+bool Log::contains(std::string_view text) {
+  const auto& lines = state().lines;
+  return std::any_of(lines.begin(), lines.end(),
+                     [text](const LogLine& line) { return line.text == text; });
+}
+
+void Log::clear() {
+  state().lines.clear();
+}
+void Log::setEcho(bool echo) {
+  state().echo = echo;
+}
+
+}  // namespace platform

@@ -1,0 +1,33 @@
+#pragma once
+
+// The diagnostic log: one line per call, kept in memory so tests can read what was written,
+// and echoed to standard error when echo is on (the executable turns it on).
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace platform {
+
+enum class LogLevel { info, warning, error };
+
+struct LogLine {
+  LogLevel level;
+  std::string text;
+};
+
+class Log {
+ public:
+  static void info(std::string_view text);
+  static void warning(std::string_view text);
+  static void error(std::string_view text);
+  static void write(LogLevel level, std::string_view text);
+
+  static const std::vector<LogLine>& lines();
+  // True when some line of any level equals `text` exactly.
+  static bool contains(std::string_view text);
+  static void clear();
+  static void setEcho(bool echo);
+};
+
+}  // namespace platform

@@ -1,0 +1,291 @@
+#include "platform/store/progress_database.h"
+
+#include <sqlite3.h>
+
+#include <limits>
+#include <system_error>
+
+#include "platform/core/log.h"
+
+namespace platform {
+namespace {
+
+// The kind column keeps an integer and a text apart, so a key read as the wrong kind can tell.
+constexpr int kIntegerKind = 0;
+constexpr int kTextKind = 1;
+
+// Another copy of the game may hold the write lock for a moment; wait for it rather than fail.
+constexpr int kBusyTimeoutMilliseconds = 2000;
+
+constexpr const char* kCreateTable =
+    "CREATE TABLE IF NOT EXISTS progress ("
+    "key TEXT PRIMARY KEY NOT NULL, kind INTEGER NOT NULL, int_value INTEGER, text_value TEXT)";
+constexpr const char* kSelectAll = "SELECT key, kind, int_value, text_value FROM progress";
+constexpr const char* kUpsert =
+    "INSERT INTO progress (key, kind, int_value, text_value) VALUES (?1, ?2, ?3, ?4) "
+    "ON CONFLICT (key) DO UPDATE SET kind = excluded.kind, int_value = excluded.int_value, "
+    "text_value = excluded.text_value";
+constexpr const char* kHasProgressTable =
+    "SELECT count(*) FROM sqlite_master WHERE type = 'table' AND name = 'progress'";
+constexpr const char* kHasOtherTables =
+    "SELECT count(*) FROM sqlite_master WHERE type = 'table' AND name <> 'progress' "
+    "AND name NOT LIKE 'sqlite\\_%' ESCAPE '\\'";
+
+constexpr const char* kDamagedSuffix = ".damaged-";
+// Journal files that belong to the database; a stale one must never meet a fresh database.
+constexpr const char* kJournalSuffixes[] = {"-wal", "-journal"};
+constexpr const char* kSharedMemorySuffix = "-shm";
+
+class Statement {
+ public:
+  Statement(sqlite3* connection, const char* sql) {
+    status_ = sqlite3_prepare_v2(connection, sql, -1, &statement_, nullptr);
+  }
+  ~Statement() { sqlite3_finalize(statement_); }
+  Statement(const Statement&) = delete;
+  Statement& operator=(const Statement&) = delete;
+
+  bool prepared() const { return status_ == SQLITE_OK; }
+  int status() const { return status_; }
+  sqlite3_stmt* get() const { return statement_; }
+
+ private:
+  sqlite3_stmt* statement_ = nullptr;
+  int status_ = SQLITE_OK;
+};
+
+ProgressDatabase::Problem problemOf(int status) {
+  switch (status & 0xff) {
+    case SQLITE_NOTADB:
+    case SQLITE_CORRUPT:
+      return ProgressDatabase::Problem::damaged;
+    default:
+      return ProgressDatabase::Problem::unavailable;
+  }
+}
+
+ProgressDatabase::Opened failure(ProgressDatabase::Problem problem, std::string reason) {
+  ProgressDatabase::Opened opened;
+  opened.problem = problem;
+  opened.reason = std::move(reason);
+  return opened;
+}
+
+ProgressDatabase::Opened failure(sqlite3* connection, int status) {
+  return failure(problemOf(status), sqlite3_errmsg(connection));
+}
+
+// Runs a query of one row and one column; the status is SQLITE_ROW when `text` was filled.
+int queryOne(sqlite3* connection, const char* sql, std::string& text) {
+  Statement statement(connection, sql);
+  if (!statement.prepared()) {
+    return statement.status();
+  }
+  const int status = sqlite3_step(statement.get());
+  if (status == SQLITE_ROW) {
+    const auto* value = reinterpret_cast<const char*>(sqlite3_column_text(statement.get(), 0));
+    text = value != nullptr ? value : "";
+  }
+  return status;
+}
+
+std::string columnText(sqlite3_stmt* statement, int column) {
+  const auto* bytes = reinterpret_cast<const char*>(sqlite3_column_text(statement, column));
+  const int size = sqlite3_column_bytes(statement, column);
+  return bytes != nullptr ? std::string(bytes, static_cast<std::size_t>(size)) : std::string();
+}
+
+// False for a row a hand edit or another program left in a shape the game never writes.
+bool readEntry(sqlite3_stmt* statement, StoredEntry& entry) {
+  if (sqlite3_column_type(statement, 0) == SQLITE_NULL) {
+    return false;
+  }
+  entry.key = columnText(statement, 0);
+  const int kind = sqlite3_column_int(statement, 1);
+  if (kind == kIntegerKind && sqlite3_column_type(statement, 2) == SQLITE_INTEGER) {
+    const sqlite3_int64 value = sqlite3_column_int64(statement, 2);
+    if (value < std::numeric_limits<int>::min() || value > std::numeric_limits<int>::max()) {
+      return false;
+    }
+    entry.value = static_cast<int>(value);
+    return true;
+  }
+  if (kind == kTextKind && sqlite3_column_type(statement, 3) != SQLITE_NULL) {
+    entry.value = columnText(statement, 3);
+    return true;
+  }
+  return false;
+}
+
+// SQLite binds a null pointer as NULL, and an empty key is still a key.
+const char* bytesOf(std::string_view text) {
+  return text.data() != nullptr ? text.data() : "";
+}
+
+}  // namespace
+
+ProgressDatabase::ProgressDatabase(sqlite3* connection, std::filesystem::path file)
+    : connection_(connection), file_(std::move(file)) {}
+
+ProgressDatabase::~ProgressDatabase() {
+  sqlite3_finalize(upsert_);
+  sqlite3_close(connection_);
+}
+
+ProgressDatabase::Opened ProgressDatabase::open(const std::filesystem::path& file) {
+  sqlite3* connection = nullptr;
+  const int openStatus = sqlite3_open_v2(file.c_str(), &connection,
+                                         SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
+  // From here the database owns the connection, so every early return closes it.
+  std::unique_ptr<ProgressDatabase> database(new ProgressDatabase(connection, file));
+  if (openStatus != SQLITE_OK) {
+    return failure(connection, openStatus);
+  }
+  sqlite3_extended_result_codes(connection, 1);
+  sqlite3_busy_timeout(connection, kBusyTimeoutMilliseconds);
+  // Closing would otherwise fold a journal found beside the file into it, changing a file that
+  // may be about to be set aside.
+  sqlite3_db_config(connection, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
+
+  // Everything is checked before anything is written, so a file that is not ours is set aside
+  // exactly as it was found.
+  std::string answer;
+  int status = queryOne(connection, "PRAGMA quick_check", answer);
+  if (status != SQLITE_ROW) {
+    return failure(connection, status);
+  }
+  if (answer != "ok") {
+    return failure(Problem::damaged, "integrity check: " + answer);
+  }
+
+  status = queryOne(connection, kHasProgressTable, answer);
+  if (status != SQLITE_ROW) {
+    return failure(connection, status);
+  }
+  if (answer == "0") {
+    status = queryOne(connection, kHasOtherTables, answer);
+    if (status != SQLITE_ROW) {
+      return failure(connection, status);
+    }
+    // Someone else's database under our name: keep it intact rather than add to it.
+    if (answer != "0") {
+      return failure(Problem::damaged, "holds other tables and no progress table");
+    }
+    status = sqlite3_exec(connection, kCreateTable, nullptr, nullptr, nullptr);
+    if (status != SQLITE_OK) {
+      return failure(connection, status);
+    }
+  }
+
+  Opened opened;
+  Statement select(connection, kSelectAll);
+  if (!select.prepared()) {
+    return failure(Problem::damaged,
+                   std::string("unexpected layout: ") + sqlite3_errmsg(connection));
+  }
+  status = sqlite3_prepare_v2(connection, kUpsert, -1, &database->upsert_, nullptr);
+  if (status != SQLITE_OK) {
+    return failure(Problem::damaged,
+                   std::string("unexpected layout: ") + sqlite3_errmsg(connection));
+  }
+  status = queryOne(connection, "PRAGMA journal_mode = WAL", answer);
+  if (status != SQLITE_ROW) {
+    return failure(connection, status);
+  }
+  status = sqlite3_exec(connection, "PRAGMA synchronous = FULL", nullptr, nullptr, nullptr);
+  if (status != SQLITE_OK) {
+    return failure(connection, status);
+  }
+  int skipped = 0;
+  while ((status = sqlite3_step(select.get())) == SQLITE_ROW) {
+    StoredEntry entry;
+    if (readEntry(select.get(), entry)) {
+      opened.entries.push_back(std::move(entry));
+    } else {
+      ++skipped;
+    }
+  }
+  if (status != SQLITE_DONE) {
+    return failure(connection, status);
+  }
+  if (skipped > 0) {
+    Log::warning("progress store: " + file.string() + ": skipped " + std::to_string(skipped) +
+                 " entries of a kind the game never writes");
+  }
+  sqlite3_db_config(connection, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 0, nullptr);
+  opened.database = std::move(database);
+  return opened;
+}
+
+bool ProgressDatabase::write(std::string_view key, const StoredValue& value) {
+  sqlite3_bind_text(upsert_, 1, bytesOf(key), static_cast<int>(key.size()), SQLITE_STATIC);
+  if (const int* number = std::get_if<int>(&value)) {
+    sqlite3_bind_int(upsert_, 2, kIntegerKind);
+    sqlite3_bind_int(upsert_, 3, *number);
+    sqlite3_bind_null(upsert_, 4);
+  } else {
+    const std::string& text = std::get<std::string>(value);
+    sqlite3_bind_int(upsert_, 2, kTextKind);
+    sqlite3_bind_null(upsert_, 3);
+    sqlite3_bind_text(upsert_, 4, text.data(), static_cast<int>(text.size()), SQLITE_STATIC);
+  }
+  const int status = sqlite3_step(upsert_);
+  const bool written = status == SQLITE_DONE;
+  if (!written) {
+    Log::error("progress store: could not save \"" + std::string(key) + "\" in " + file_.string() +
+               ": " + sqlite3_errmsg(connection_));
+  }
+  sqlite3_reset(upsert_);
+  sqlite3_clear_bindings(upsert_);
+  return written;
+}
+
+void ProgressDatabase::checkpoint() {
+  const int status =
+      sqlite3_wal_checkpoint_v2(connection_, nullptr, SQLITE_CHECKPOINT_PASSIVE, nullptr, nullptr);
+  if (status != SQLITE_OK) {
+    Log::warning("progress store: " + file_.string() +
+                 ": journal not folded in: " + sqlite3_errmsg(connection_));
+  }
+}
+
+std::filesystem::path setAsideDamagedFile(const std::filesystem::path& file, std::string& error) {
+  std::error_code code;
+  std::filesystem::path aside;
+  for (int number = 1;; ++number) {
+    aside = file;
+    aside += kDamagedSuffix + std::to_string(number);
+    if (!std::filesystem::exists(aside, code) && !code) {
+      break;
+    }
+    if (code) {
+      error = code.message();
+      return {};
+    }
+  }
+  std::filesystem::rename(file, aside, code);
+  if (code) {
+    error = code.message();
+    return {};
+  }
+  for (const char* suffix : kJournalSuffixes) {
+    std::filesystem::path journal = file;
+    journal += suffix;
+    if (!std::filesystem::exists(journal, code)) {
+      continue;
+    }
+    std::filesystem::path journalAside = aside;
+    journalAside += suffix;
+    std::filesystem::rename(journal, journalAside, code);
+    if (code && !std::filesystem::remove(journal, code)) {
+      error = "cannot move " + journal.string() + ": " + code.message();
+      return {};
+    }
+  }
+  std::filesystem::path sharedMemory = file;
+  sharedMemory += kSharedMemorySuffix;
+  std::filesystem::remove(sharedMemory, code);
+  return aside;
+}
+
+}  // namespace platform
