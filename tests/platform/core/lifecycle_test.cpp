@@ -1,0 +1,184 @@
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "platform/core/engine.h"
+
+namespace platform {
+namespace {
+
+// Records every callback it gets, prefixed with its object's name.
+class Recorder : public Component {
+ public:
+  static inline std::vector<std::string>* journal = nullptr;
+  std::function<void()> onAwake;
+  std::function<void()> onUpdate;
+
+ protected:
+  void awake() override {
+    note("awake");
+    if (onAwake) {
+      onAwake();
+    }
+  }
+  void onEnable() override { note("enable"); }
+  void start() override { note("start"); }
+  void fixedUpdate() override { note("fixed"); }
+  void update() override {
+    note("update");
+    if (onUpdate) {
+      onUpdate();
+    }
+  }
+  void lateUpdate() override { note("late"); }
+  void onDisable() override { note("disable"); }
+  void onDestroy() override { note("destroy"); }
+
+ private:
+  void note(const char* what) { journal->push_back(sceneObject().name() + "." + what); }
+};
+
+class LifecycleTest : public ::testing::Test {
+ protected:
+  void SetUp() override { Recorder::journal = &journal; }
+  void TearDown() override { Recorder::journal = nullptr; }
+
+  Recorder& make(const std::string& name, bool active = true) {
+    SceneObject& object = engine.createObject(name);
+    object.setActive(active);
+    return object.addComponent<Recorder>();
+  }
+  std::vector<std::string> take() { return std::exchange(journal, {}); }
+
+  Engine engine;
+  std::vector<std::string> journal;
+};
+
+using Lines = std::vector<std::string>;
+
+TEST_F(LifecycleTest, ActiveObjectRunsTheWholeFrameInOrder) {
+  make("A");
+  EXPECT_EQ(take(), (Lines{"A.awake", "A.enable"}));
+  // 1/60 s frames against a 0.02 s step: the first frame has no physics step yet.
+  engine.runFrame();
+  EXPECT_EQ(take(), (Lines{"A.start", "A.update", "A.late"}));
+  engine.runFrame();
+  EXPECT_EQ(take(), (Lines{"A.fixed", "A.update", "A.late"}));
+}
+
+TEST_F(LifecycleTest, InactiveObjectWaitsUntilActivated) {
+  Recorder& recorder = make("A", false);
+  engine.runFrame();
+  EXPECT_EQ(take(), Lines{});
+  recorder.sceneObject().setActive(true);
+  EXPECT_EQ(take(), (Lines{"A.awake", "A.enable"}));
+  engine.runFrame();
+  EXPECT_EQ(take(), (Lines{"A.start", "A.fixed", "A.update", "A.late"}));
+}
+
+TEST_F(LifecycleTest, ActivationInsideAnotherCreationRunsAtOnce) {
+  Recorder& car = make("Car", false);
+  take();
+  {
+    Engine::ConstructionBatch batch(engine);
+    SceneObject& manager = engine.createObject("Manager");
+    manager.addComponent<Recorder>().onAwake = [&] { car.sceneObject().setActive(true); };
+    engine.createObject("Late").addComponent<Recorder>();
+    EXPECT_EQ(take(), Lines{}) << "nothing runs while the batch is being built";
+  }
+  EXPECT_EQ(take(), (Lines{"Manager.awake", "Car.awake", "Car.enable", "Manager.enable",
+                           "Late.awake", "Late.enable"}));
+}
+
+TEST_F(LifecycleTest, DisableAndEnableComponent) {
+  Recorder& recorder = make("A");
+  engine.runFrame();
+  take();
+  recorder.setEnabled(false);
+  engine.runFrame();
+  recorder.setEnabled(true);
+  EXPECT_EQ(take(), (Lines{"A.disable", "A.enable"})) << "no start again, no frame while disabled";
+}
+
+TEST_F(LifecycleTest, DeactivatingAParentDisablesItsChildren) {
+  Recorder& parent = make("P");
+  SceneObject& child = engine.createObject("C", &parent.transform());
+  child.addComponent<Recorder>();
+  take();
+  parent.sceneObject().setActive(false);
+  EXPECT_EQ(take(), (Lines{"P.disable", "C.disable"}));
+  EXPECT_FALSE(child.activeInHierarchy());
+  EXPECT_TRUE(child.activeSelf());
+}
+
+TEST_F(LifecycleTest, DestroyIsImmediateToReferencesAndDeferredForCallbacks) {
+  Recorder& doomed = make("D");
+  Ref<SceneObject> ref = &doomed.sceneObject();
+  Ref<Recorder> componentRef = &doomed;
+  make("K").onUpdate = [&] {
+    if (ref) {
+      engine.destroy(*ref);
+      EXPECT_FALSE(ref) << "the object tests as destroyed at once";
+      EXPECT_FALSE(componentRef);
+    }
+  };
+  take();
+  engine.runFrame();
+  Lines lines = take();
+  // D updates before K (creation order); K destroys it; D gets no late update.
+  EXPECT_EQ(lines, (Lines{"D.start", "K.start", "D.update", "K.update", "K.late", "D.disable",
+                          "D.destroy"}));
+  EXPECT_EQ(engine.find("D"), nullptr);
+}
+
+TEST_F(LifecycleTest, DestroyingAnObjectInItsOwnAwakeStopsItsOtherComponents) {
+  SceneObject* object = nullptr;
+  {
+    Engine::ConstructionBatch batch(engine);
+    object = &engine.createObject("Dup");
+    object->addComponent<Recorder>().onAwake = [&] { engine.destroy(*object); };
+    object->addComponent<Recorder>();
+  }
+  EXPECT_EQ(take(), (Lines{"Dup.awake"}));
+  engine.runFrame();
+  EXPECT_EQ(take(), (Lines{"Dup.destroy"}));
+}
+
+TEST_F(LifecycleTest, FindSeesActiveObjectsOnlyAndTags) {
+  SceneObject& a = engine.createObject("Level1");
+  a.setTag("Obstacles");
+  SceneObject& b = engine.createObject("Level2");
+  b.setActive(false);
+  engine.createObject("Child", &a.transform());
+  EXPECT_EQ(engine.find("Level1"), &a);
+  EXPECT_EQ(engine.find("Level2"), nullptr);
+  EXPECT_NE(engine.find("Level1/Child"), nullptr);
+  EXPECT_EQ(engine.findWithTag("Obstacles"), &a);
+  b.setTag("Obstacles");
+  EXPECT_EQ(engine.findObjectsWithTag("Obstacles").size(), 1u);
+  a.setLayer(40);
+  EXPECT_EQ(a.layer(), 0);
+}
+
+TEST_F(LifecycleTest, FixedStepsFollowScaledTime) {
+  make("A");
+  engine.runFrame();
+  take();
+  engine.time().timeScale = 0;
+  engine.runFrames(10);
+  for (const std::string& line : take()) {
+    EXPECT_NE(line, "A.fixed");
+  }
+  engine.time().timeScale = 1;
+  engine.runFrames(60);
+  int steps = 0;
+  for (const std::string& line : take()) {
+    steps += line == "A.fixed";
+  }
+  EXPECT_EQ(steps, 50) << "one second of frames gives fifty 0.02 s steps";
+}
+
+}  // namespace
+}  // namespace platform
