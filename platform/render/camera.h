@@ -1,0 +1,103 @@
+#pragma once
+
+// Cameras. Every enabled camera renders once a frame, in order of `depth` (lower first), into
+// its target texture or onto the screen; a disabled camera renders only when `render()` is
+// called. After a camera has rendered, the components on its object that implement
+// AfterCameraRender are told (a reflection pass, for instance).
+//
+// Screen points are in pixels with the origin at the bottom left; their z is the distance in
+// front of the camera along its view direction.
+
+#include <memory>
+
+#include "platform/core/component.h"
+#include "platform/core/math.h"
+#include "platform/render/matrix.h"
+#include "platform/render/texture.h"
+
+namespace platform {
+
+class Camera;
+
+// For components on a camera's object that act right after that camera has drawn.
+class AfterCameraRender {
+ public:
+  virtual ~AfterCameraRender() = default;
+  virtual void onPostRender(Camera& camera) = 0;
+};
+
+enum class CameraClearFlags { skybox, solidColor, depthOnly, nothing };
+
+class Camera final : public Component {
+ public:
+  static constexpr float kDefaultFieldOfView = 60.0f;
+  static constexpr float kDefaultNearClip = 0.3f;
+  static constexpr float kDefaultFarClip = 1000.0f;
+  static constexpr int kEveryLayer = -1;
+
+  Camera() { updatable_ = false; }
+  ~Camera() override;
+
+  void describeFields(FieldVisitor& fields) override;
+
+  // Vertical field of view, degrees.
+  float fieldOfView() const { return fieldOfView_; }
+  void setFieldOfView(float degrees);
+  float nearClipPlane() const { return nearClip_; }
+  void setNearClipPlane(float distance) { nearClip_ = distance; }
+  float farClipPlane() const { return farClip_; }
+  void setFarClipPlane(float distance) { farClip_ = distance; }
+  CameraClearFlags clearFlags() const { return clearFlags_; }
+  void setClearFlags(CameraClearFlags flags) { clearFlags_ = flags; }
+  Color backgroundColor() const { return backgroundColor_; }
+  void setBackgroundColor(Color color) { backgroundColor_ = color; }
+  float depth() const { return depth_; }
+  void setDepth(float depth) { depth_ = depth; }
+  // Bit n set: objects on layer n are drawn.
+  int cullingMask() const { return cullingMask_; }
+  void setCullingMask(int mask) { cullingMask_ = mask; }
+
+  // Null renders onto the screen.
+  const std::shared_ptr<RenderTexture>& targetTexture() const { return targetTexture_; }
+  void setTargetTexture(std::shared_ptr<RenderTexture> texture) {
+    targetTexture_ = std::move(texture);
+  }
+
+  // Takes every setting of `other` (field of view, clip planes, clearing, depth, culling mask,
+  // target texture); keeps its own transform and enabled state.
+  void copyFrom(const Camera& other);
+
+  // Renders this camera now, enabled or not, then runs its after-render callbacks.
+  void render();
+
+  // The size of what the camera draws into: its target texture, else the screen.
+  int pixelWidth() const;
+  int pixelHeight() const;
+  float aspect() const;
+
+  Mat4 projectionMatrix() const;
+  Mat4 worldToCameraMatrix() const;
+  Vec3 worldToScreenPoint(Vec3 worldPoint) const;
+  // As a screen point, in 0..1 across the view.
+  Vec3 worldToViewportPoint(Vec3 worldPoint) const;
+  Vec3 screenToWorldPoint(Vec3 screenPoint) const;
+
+ protected:
+  void awake() override;
+
+ private:
+  float fieldOfView_ = kDefaultFieldOfView;
+  float nearClip_ = kDefaultNearClip;
+  float farClip_ = kDefaultFarClip;
+  CameraClearFlags clearFlags_ = CameraClearFlags::skybox;
+  Color backgroundColor_{0.19f, 0.3f, 0.47f, 1.0f};
+  float depth_ = 0;
+  int cullingMask_ = kEveryLayer;
+  std::shared_ptr<RenderTexture> targetTexture_;
+  bool registered_ = false;
+
+  friend class Renderer;
+  bool rendering_ = false;
+};
+
+}  // namespace platform

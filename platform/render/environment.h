@@ -1,0 +1,41 @@
+#pragma once
+
+// The outdoor surroundings: the sky a camera clears to, the ambient light it gives, and the
+// haze that swallows far-away things. The first enabled one in the scene is used; a scene
+// without one gets a clear afternoon sky.
+
+#include "platform/core/component.h"
+#include "platform/core/math.h"
+
+namespace platform {
+
+struct EnvironmentSettings {
+  Color skyTopColor{0.32f, 0.55f, 0.86f, 1.0f};
+  Color skyHorizonColor{0.74f, 0.84f, 0.93f, 1.0f};
+  // Below the horizon, where a camera sees past the edge of the ground.
+  Color groundColor{0.36f, 0.36f, 0.35f, 1.0f};
+  // Light from the sky and the ground reaching every lit surface.
+  Color ambientSkyColor{0.45f, 0.5f, 0.58f, 1.0f};
+  Color ambientGroundColor{0.28f, 0.27f, 0.25f, 1.0f};
+  float fogDensity = 0.006f;
+  // Angular radius of the sun's disk, degrees; 0 draws none.
+  float sunSize = 1.5f;
+};
+
+class Environment final : public Component {
+ public:
+  Environment() { updatable_ = false; }
+  ~Environment() override;
+
+  void describeFields(FieldVisitor& fields) override;
+
+  EnvironmentSettings settings;
+
+ protected:
+  void awake() override;
+
+ private:
+  bool registered_ = false;
+};
+
+}  // namespace platform

@@ -1,0 +1,44 @@
+#pragma once
+
+// Private to the renderer: the OpenGL ES 3.0 drawing back end. Needs the window's context
+// current on this thread for its whole life.
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/render/renderer.h"
+
+namespace platform {
+
+class Camera;
+class Material;
+class RenderTexture;
+class Texture;
+
+class GlBackend {
+ public:
+  // Null, with the reason in `error`, when a program does not build on this driver.
+  static std::unique_ptr<GlBackend> create(std::string& error);
+  ~GlBackend();
+  GlBackend(const GlBackend&) = delete;
+  GlBackend& operator=(const GlBackend&) = delete;
+
+  std::string description() const;
+
+  void beginFrame(int screenWidth, int screenHeight);
+  void drawCamera(const Camera& camera, RenderStats& stats);
+  void blit(const Texture* source, RenderTexture* destination, const Material* material);
+  bool readPixels(const RenderTexture* target, Image& image);
+  void beginOverlay();
+
+  struct Programs;
+  struct Scene;
+
+ private:
+  GlBackend();
+  std::unique_ptr<Programs> programs_;
+  std::unique_ptr<Scene> scene_;
+};
+
+}  // namespace platform

@@ -1,0 +1,174 @@
+#include "platform/render/gl_shaders.h"
+
+namespace platform::shaders {
+
+const char* const kSurfaceVertex = R"(#version 300 es
+layout(location = 0) in vec3 aPosition;
+layout(location = 1) in vec3 aNormal;
+layout(location = 2) in vec2 aUv;
+layout(location = 3) in vec4 aColor;
+uniform mat4 uModel;
+uniform mat3 uNormalMatrix;
+uniform mat4 uViewProj;
+uniform mat4 uLightViewProj;
+uniform vec4 uTexScaleOffset;
+out vec3 vWorld;
+out vec3 vNormal;
+out vec2 vUv;
+out vec4 vColor;
+out vec4 vShadow;
+void main() {
+  vec4 world = uModel * vec4(aPosition, 1.0);
+  vWorld = world.xyz;
+  vNormal = uNormalMatrix * aNormal;
+  vUv = aUv * uTexScaleOffset.xy + uTexScaleOffset.zw;
+  vColor = aColor;
+  vShadow = uLightViewProj * world;
+  gl_Position = uViewProj * world;
+}
+)";
+
+const char* const kSurfaceFragment = R"(#version 300 es
+precision highp float;
+precision highp sampler2DShadow;
+in vec3 vWorld;
+in vec3 vNormal;
+in vec2 vUv;
+in vec4 vColor;
+in vec4 vShadow;
+uniform sampler2D uTexture;
+uniform sampler2DShadow uShadowMap;
+uniform vec4 uColor;
+uniform vec3 uEmission;
+uniform float uUnlit;
+uniform float uSpecular;
+uniform float uReceiveShadows;
+uniform vec3 uSunDirection;
+uniform vec3 uSunColor;
+uniform float uShadowStrength;
+uniform vec3 uAmbientSky;
+uniform vec3 uAmbientGround;
+uniform vec3 uCameraPosition;
+uniform vec3 uFogColor;
+uniform float uFogDensity;
+uniform int uPointCount;
+uniform vec3 uPointPosition[8];
+uniform vec3 uPointColor[8];
+uniform float uPointRange[8];
+out vec4 fragColor;
+
+float sunVisibility(float facing) {
+  if (uShadowStrength <= 0.0 || uReceiveShadows < 0.5) {
+    return 1.0;
+  }
+  vec3 p = vShadow.xyz / vShadow.w * 0.5 + 0.5;
+  if (p.x <= 0.0 || p.x >= 1.0 || p.y <= 0.0 || p.y >= 1.0 || p.z >= 1.0) {
+    return 1.0;
+  }
+  vec2 texel = 1.0 / vec2(textureSize(uShadowMap, 0));
+  // Surfaces at a grazing angle to the sun need more bias to stay free of acne.
+  float bias = mix(0.0015, 0.0004, facing);
+  float lit = 0.0;
+  lit += texture(uShadowMap, vec3(p.xy + vec2(-0.5, -0.5) * texel, p.z - bias));
+  lit += texture(uShadowMap, vec3(p.xy + vec2(0.5, -0.5) * texel, p.z - bias));
+  lit += texture(uShadowMap, vec3(p.xy + vec2(-0.5, 0.5) * texel, p.z - bias));
+  lit += texture(uShadowMap, vec3(p.xy + vec2(0.5, 0.5) * texel, p.z - bias));
+  return mix(1.0, lit * 0.25, uShadowStrength);
+}
+
+void main() {
+  vec4 base = uColor * vColor * texture(uTexture, vUv);
+  if (uUnlit > 0.5) {
+    fragColor = vec4(base.rgb + uEmission, base.a);
+    return;
+  }
+  vec3 n = normalize(vNormal);
+  if (!gl_FrontFacing) {
+    n = -n;
+  }
+  float facing = max(dot(n, uSunDirection), 0.0);
+  float visible = facing > 0.0 ? sunVisibility(facing) : 1.0;
+  vec3 light = mix(uAmbientGround, uAmbientSky, n.y * 0.5 + 0.5);
+  light += uSunColor * facing * visible;
+  for (int i = 0; i < 8; ++i) {
+    if (i >= uPointCount) {
+      break;
+    }
+    vec3 toLight = uPointPosition[i] - vWorld;
+    float distance = length(toLight);
+    float fade = clamp(1.0 - distance / uPointRange[i], 0.0, 1.0);
+    light += uPointColor[i] * fade * fade * max(dot(n, toLight / max(distance, 0.0001)), 0.0);
+  }
+  vec3 toCamera = uCameraPosition - vWorld;
+  vec3 halfway = normalize(uSunDirection + normalize(toCamera));
+  float shine = pow(max(dot(n, halfway), 0.0), 32.0) * uSpecular * visible * step(0.0001, facing);
+  vec3 color = base.rgb * light + uSunColor * shine + uEmission;
+  float haze = 1.0 - exp(-uFogDensity * length(toCamera));
+  fragColor = vec4(mix(color, uFogColor, clamp(haze, 0.0, 1.0)), base.a);
+}
+)";
+
+const char* const kShadowVertex = R"(#version 300 es
+layout(location = 0) in vec3 aPosition;
+uniform mat4 uModel;
+uniform mat4 uLightViewProj;
+void main() {
+  gl_Position = uLightViewProj * (uModel * vec4(aPosition, 1.0));
+}
+)";
+
+const char* const kShadowFragment = R"(#version 300 es
+precision mediump float;
+void main() {
+}
+)";
+
+const char* const kFullScreenVertex = R"(#version 300 es
+out vec2 vNdc;
+void main() {
+  vec2 corner = vec2(float((gl_VertexID & 1) << 2) - 1.0, float((gl_VertexID & 2) << 1) - 1.0);
+  vNdc = corner;
+  gl_Position = vec4(corner, 0.0, 1.0);
+}
+)";
+
+const char* const kSkyFragment = R"(#version 300 es
+precision highp float;
+in vec2 vNdc;
+uniform mat4 uInverseViewProj;
+uniform vec3 uCameraPosition;
+uniform vec3 uTopColor;
+uniform vec3 uHorizonColor;
+uniform vec3 uGroundColor;
+uniform vec3 uSunDirection;
+uniform vec3 uSunColor;
+uniform float uSunCosine;
+out vec4 fragColor;
+void main() {
+  vec4 far = uInverseViewProj * vec4(vNdc, 1.0, 1.0);
+  vec3 direction = normalize(far.xyz / far.w - uCameraPosition);
+  float height = direction.y;
+  vec3 color = height >= 0.0 ? mix(uHorizonColor, uTopColor, pow(height, 0.6))
+                             : mix(uHorizonColor, uGroundColor, clamp(-height * 3.0, 0.0, 1.0));
+  if (uSunCosine < 1.0) {
+    float towardSun = dot(direction, uSunDirection);
+    float disk = smoothstep(uSunCosine, mix(uSunCosine, 1.0, 0.3), towardSun);
+    float glow = pow(max(towardSun, 0.0), 64.0) * 0.25;
+    color += uSunColor * (disk + glow) * step(0.0, height);
+  }
+  fragColor = vec4(color, 1.0);
+}
+)";
+
+const char* const kCopyFragment = R"(#version 300 es
+precision mediump float;
+in vec2 vNdc;
+uniform sampler2D uTexture;
+uniform vec4 uColor;
+out vec4 fragColor;
+void main() {
+  fragColor = uColor * texture(uTexture, vNdc * 0.5 + 0.5);
+}
+)";
+
+}  // namespace platform::shaders

@@ -1,0 +1,18 @@
+#include "platform/render/material.h"
+
+#include "platform/core/fields.h"
+
+namespace platform {
+
+void Material::describeFields(FieldVisitor& fields) {
+  fields("color", color);
+  fields("mainTexture", mainTexture);
+  fields("textureScale", textureScale);
+  fields("textureOffset", textureOffset);
+  fields("unlit", unlit);
+  fields("transparent", transparent);
+  fields("emission", emission);
+  fields("specular", specular);
+}
+
+}  // namespace platform

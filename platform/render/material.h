@@ -1,0 +1,44 @@
+#pragma once
+
+// Materials: how a surface looks. Lit materials take the sun, the ambient light of the sky and
+// the point lights; unlit ones show their colour and texture as they are (sky, full-screen
+// copies, signs that glow).
+
+#include <memory>
+#include <string_view>
+
+#include "platform/core/asset.h"
+#include "platform/core/math.h"
+#include "platform/render/texture.h"
+
+namespace platform {
+
+class FieldVisitor;
+
+class Material : public Asset {
+ public:
+  static constexpr std::string_view kAssetKind = "Material";
+
+  Material() = default;
+  explicit Material(Color color) : color(color) {}
+
+  // The fields a material file may set.
+  void describeFields(FieldVisitor& fields);
+
+  // Multiplies the texture (and the mesh's vertex colours); its alpha is the surface's
+  // opacity when `transparent` is set.
+  Color color = Color::white();
+  std::shared_ptr<Texture> mainTexture;
+  // Texture repeats across the mesh's 0..1 coordinates, and where the repeat starts.
+  Vec2 textureScale{1, 1};
+  Vec2 textureOffset{0, 0};
+  bool unlit = false;
+  // Blended over what is behind, drawn after every opaque surface, writes no depth.
+  bool transparent = false;
+  // Light the surface gives off itself, added after lighting (brake-light lenses).
+  Color emission = Color::black();
+  // Shine of the sun's highlight, 0 for matte.
+  float specular = 0.2f;
+};
+
+}  // namespace platform

@@ -1,0 +1,60 @@
+#pragma once
+
+// Meshes: triangles with normals, texture coordinates and vertex colours. Shared between mesh
+// renderers as named assets; meshes made in code are registered with AssetLibrary::add.
+
+#include <cstdint>
+#include <string_view>
+#include <vector>
+
+#include "platform/core/asset.h"
+#include "platform/core/math.h"
+#include "platform/render/gpu_resource.h"
+
+namespace platform {
+
+struct Vertex {
+  Vec3 position;
+  Vec3 normal;
+  Vec2 uv;
+  // Multiplies the material's colour: lets one mesh carry a black tyre and a silver rim.
+  Color color = Color::white();
+};
+
+class Mesh : public Asset {
+ public:
+  static constexpr std::string_view kAssetKind = "Mesh";
+
+  const std::vector<Vertex>& vertices() const { return vertices_; }
+  // Three indices a triangle; seen from the side its normal points to, a triangle runs
+  // clockwise (the engine's axes are left-handed).
+  const std::vector<std::uint32_t>& indices() const { return indices_; }
+  std::size_t triangleCount() const { return indices_.size() / 3; }
+
+  void setGeometry(std::vector<Vertex> vertices, std::vector<std::uint32_t> indices);
+  // Appends a triangle list with its own vertices; indices are relative to `vertices`.
+  void append(const std::vector<Vertex>& vertices, const std::vector<std::uint32_t>& indices);
+
+  // Bounding sphere in the mesh's own space, for culling.
+  Vec3 boundsCentre() const { return boundsCentre_; }
+  float boundsRadius() const { return boundsRadius_; }
+  Vec3 boundsMin() const { return boundsMin_; }
+  Vec3 boundsMax() const { return boundsMax_; }
+
+  unsigned version() const { return version_; }
+  GpuSlot& gpu() const { return gpu_; }
+
+ private:
+  void updateBounds();
+
+  std::vector<Vertex> vertices_;
+  std::vector<std::uint32_t> indices_;
+  Vec3 boundsCentre_;
+  float boundsRadius_ = 0;
+  Vec3 boundsMin_;
+  Vec3 boundsMax_;
+  unsigned version_ = 1;
+  mutable GpuSlot gpu_;
+};
+
+}  // namespace platform

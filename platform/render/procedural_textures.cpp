@@ -1,0 +1,127 @@
+#include "platform/render/procedural_textures.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+
+namespace platform {
+namespace {
+
+constexpr std::uint32_t kAsphaltSeed = 1234u;
+constexpr std::uint32_t kPaintSeed = 777u;
+constexpr std::uint32_t kSpotSeed = 4321u;
+
+constexpr Color kAsphaltColor{0.27f, 0.27f, 0.28f, 1.0f};
+constexpr Color kPaintColor{0.93f, 0.93f, 0.9f, 1.0f};
+constexpr Color kSpotFrameColor{1.0f, 0.84f, 0.12f, 1.0f};
+constexpr Color kSpotFloorColor{0.35f, 0.9f, 0.4f, 0.28f};
+
+std::uint32_t hash(std::uint32_t x, std::uint32_t y, std::uint32_t seed) {
+  std::uint32_t h = x * 374761393u + y * 668265263u + seed * 2246822519u;
+  h = (h ^ (h >> 13)) * 1274126177u;
+  return h ^ (h >> 16);
+}
+
+float random01(std::uint32_t x, std::uint32_t y, std::uint32_t seed) {
+  return static_cast<float>(hash(x, y, seed) & 0xffffu) / 65535.0f;
+}
+
+// Smooth noise on a lattice of `cells` cells a side that wraps, so the picture tiles.
+float tilingNoise(float u, float v, int cells, std::uint32_t seed) {
+  float x = u * static_cast<float>(cells);
+  float y = v * static_cast<float>(cells);
+  int x0 = static_cast<int>(std::floor(x));
+  int y0 = static_cast<int>(std::floor(y));
+  float fx = x - static_cast<float>(x0);
+  float fy = y - static_cast<float>(y0);
+  auto corner = [&](int cx, int cy) {
+    auto wx = static_cast<std::uint32_t>(((cx % cells) + cells) % cells);
+    auto wy = static_cast<std::uint32_t>(((cy % cells) + cells) % cells);
+    return random01(wx, wy, seed);
+  };
+  float sx = fx * fx * (3 - 2 * fx);
+  float sy = fy * fy * (3 - 2 * fy);
+  float top = mathf::lerp(corner(x0, y0), corner(x0 + 1, y0), sx);
+  float bottom = mathf::lerp(corner(x0, y0 + 1), corner(x0 + 1, y0 + 1), sx);
+  return mathf::lerp(top, bottom, sy);
+}
+
+Color scaled(Color c, float factor) {
+  return {c.r * factor, c.g * factor, c.b * factor, c.a};
+}
+
+}  // namespace
+
+std::shared_ptr<Texture> makeAsphaltTexture(int size) {
+  auto texture = std::make_shared<Texture>(size, size, kAsphaltColor);
+  for (int y = 0; y < size; ++y) {
+    for (int x = 0; x < size; ++x) {
+      float u = static_cast<float>(x) / static_cast<float>(size);
+      float v = static_cast<float>(y) / static_cast<float>(size);
+      float patches = tilingNoise(u, v, 4, kAsphaltSeed) * 0.6f +
+                      tilingNoise(u, v, 16, kAsphaltSeed + 1) * 0.4f;
+      float grit =
+          random01(static_cast<std::uint32_t>(x), static_cast<std::uint32_t>(y), kAsphaltSeed + 2);
+      float brightness = 0.85f + patches * 0.25f + (grit - 0.5f) * 0.22f;
+      // A few light stones in the mix.
+      if (grit > 0.985f) {
+        brightness += 0.35f;
+      }
+      texture->setPixel(x, y, scaled(kAsphaltColor, brightness));
+    }
+  }
+  texture->apply();
+  return texture;
+}
+
+std::shared_ptr<Texture> makePaintedLineTexture(int width, int height) {
+  auto texture = std::make_shared<Texture>(width, height, Color::clear());
+  const float halfStripe = 0.38f;
+  const float edge = 0.08f;
+  for (int y = 0; y < height; ++y) {
+    for (int x = 0; x < width; ++x) {
+      float across = std::fabs((static_cast<float>(x) + 0.5f) / static_cast<float>(width) - 0.5f);
+      float coverage = mathf::clamp01((halfStripe + edge - across) / edge);
+      float v = static_cast<float>(y) / static_cast<float>(height);
+      float wear = tilingNoise(static_cast<float>(x) / static_cast<float>(width), v, 8, kPaintSeed);
+      float alpha = coverage * mathf::clamp01(0.75f + wear * 0.5f);
+      Color paint = kPaintColor;
+      paint.a = alpha;
+      texture->setPixel(x, y, paint);
+    }
+  }
+  texture->setWrapMode(WrapMode::repeat);
+  texture->apply();
+  return texture;
+}
+
+std::shared_ptr<Texture> makeParkingSpotTexture(int width, int height) {
+  auto texture = std::make_shared<Texture>(width, height, Color::clear());
+  const float frame = 0.07f * static_cast<float>(width);
+  for (int y = 0; y < height; ++y) {
+    for (int x = 0; x < width; ++x) {
+      float fromEdge = std::min({static_cast<float>(x), static_cast<float>(width - 1 - x),
+                                 static_cast<float>(y), static_cast<float>(height - 1 - y)});
+      float wear =
+          random01(static_cast<std::uint32_t>(x), static_cast<std::uint32_t>(y), kSpotSeed);
+      if (fromEdge < frame) {
+        Color paint = scaled(kSpotFrameColor, 0.92f + wear * 0.08f);
+        paint.a = 1.0f;
+        texture->setPixel(x, y, paint);
+      } else {
+        // Diagonal hatching over the floor of the bay.
+        float stripe = std::fmod(static_cast<float>(x + y), 48.0f);
+        Color floor = kSpotFloorColor;
+        if (stripe < 10.0f) {
+          floor.a *= 1.8f;
+        }
+        texture->setPixel(x, y, floor);
+      }
+    }
+  }
+  texture->setWrapMode(WrapMode::clamp);
+  texture->apply();
+  return texture;
+}
+
+}  // namespace platform

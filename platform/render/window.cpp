@@ -1,0 +1,279 @@
+#include "platform/render/window.h"
+
+#include <SDL2/SDL.h>
+
+#include <algorithm>
+
+#include "platform/core/log.h"
+#include "platform/render/window_events.h"
+
+namespace platform {
+namespace {
+
+constexpr int kGlMajorVersion = 3;
+constexpr int kGlMinorVersion = 0;
+constexpr int kDepthBits = 24;
+constexpr int kStencilBits = 8;
+// Sleeping is coarse; the last stretch of a capped frame is waited out by polling the clock.
+constexpr double kSpinSeconds = 0.002;
+
+RawEventListener& rawListener() {
+  static RawEventListener listener;
+  return listener;
+}
+
+void setContextAttributes(int multisamples) {
+  SDL_GL_ResetAttributes();
+  SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_ES);
+  SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, kGlMajorVersion);
+  SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, kGlMinorVersion);
+  SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
+  SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, kDepthBits);
+  SDL_GL_SetAttribute(SDL_GL_STENCIL_SIZE, kStencilBits);
+  SDL_GL_SetAttribute(SDL_GL_MULTISAMPLEBUFFERS, multisamples > 1 ? 1 : 0);
+  SDL_GL_SetAttribute(SDL_GL_MULTISAMPLESAMPLES, multisamples > 1 ? multisamples : 0);
+}
+
+}  // namespace
+
+void setRawEventListener(RawEventListener listener) {
+  rawListener() = std::move(listener);
+}
+
+struct Window::State {
+  SDL_Window* window = nullptr;
+  SDL_GLContext context = nullptr;
+  bool closeRequested = false;
+  bool hasFocus = true;
+  bool minimised = false;
+  bool interrupted = false;
+  bool fullscreen = false;
+  SwapMode swapMode = SwapMode::immediate;
+  int multisamples = 0;
+  std::string videoDriver;
+  Uint64 lastPaced = 0;
+
+  ~State() {
+    if (context) {
+      SDL_GL_DeleteContext(context);
+    }
+    if (window) {
+      SDL_DestroyWindow(window);
+    }
+    SDL_QuitSubSystem(SDL_INIT_VIDEO);
+  }
+};
+
+std::unique_ptr<Window> Window::open(const WindowOptions& options, std::string& error) {
+  if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
+    error = std::string("Cannot start the video system: ") + SDL_GetError();
+    return nullptr;
+  }
+  auto state = std::make_unique<State>();
+  state->videoDriver = SDL_GetCurrentVideoDriver() ? SDL_GetCurrentVideoDriver() : "";
+
+  Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_ALLOW_HIGHDPI;
+  if (options.resizable) {
+    flags |= SDL_WINDOW_RESIZABLE;
+  }
+  if (options.fullscreen) {
+    flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
+  }
+  // Multisampling first; a driver that refuses it still gets a window.
+  for (int samples : {options.multisamples, 0}) {
+    setContextAttributes(samples);
+    state->window =
+        SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                         std::max(options.width, 1), std::max(options.height, 1), flags);
+    if (state->window) {
+      state->context = SDL_GL_CreateContext(state->window);
+    }
+    if (state->context) {
+      break;
+    }
+    error = std::string("Cannot make an OpenGL ES 3.0 context: ") + SDL_GetError();
+    if (state->window) {
+      SDL_DestroyWindow(state->window);
+      state->window = nullptr;
+    }
+    if (samples <= 1) {
+      break;
+    }
+  }
+  if (!state->context) {
+    return nullptr;
+  }
+  error.clear();
+  SDL_GL_MakeCurrent(state->window, state->context);
+  int samples = 0;
+  SDL_GL_GetAttribute(SDL_GL_MULTISAMPLESAMPLES, &samples);
+  state->multisamples = samples;
+
+  if (options.vsync && SDL_GL_SetSwapInterval(-1) == 0) {
+    state->swapMode = SwapMode::adaptive;
+  } else if (options.vsync && SDL_GL_SetSwapInterval(1) == 0) {
+    state->swapMode = SwapMode::vsync;
+  } else {
+    SDL_GL_SetSwapInterval(0);
+    state->swapMode = SwapMode::immediate;
+  }
+  state->fullscreen = options.fullscreen;
+  state->lastPaced = SDL_GetPerformanceCounter();
+  SDL_DisableScreenSaver();
+  Log::info("Window open: " + state->videoDriver + " video, " + std::to_string(samples) +
+            " samples a pixel");
+  return std::unique_ptr<Window>(new Window(std::move(state)));
+}
+
+Window::Window(std::unique_ptr<State> state) : state_(std::move(state)) {}
+
+Window::~Window() = default;
+
+void Window::pumpEvents() {
+  SDL_Event event;
+  while (SDL_PollEvent(&event)) {
+    switch (event.type) {
+      case SDL_QUIT:
+        state_->closeRequested = true;
+        break;
+      case SDL_APP_WILLENTERBACKGROUND:
+        state_->interrupted = true;
+        break;
+      case SDL_WINDOWEVENT:
+        switch (event.window.event) {
+          case SDL_WINDOWEVENT_CLOSE:
+            state_->closeRequested = true;
+            break;
+          case SDL_WINDOWEVENT_FOCUS_LOST:
+            state_->hasFocus = false;
+            state_->interrupted = true;
+            break;
+          case SDL_WINDOWEVENT_FOCUS_GAINED:
+            state_->hasFocus = true;
+            break;
+          case SDL_WINDOWEVENT_MINIMIZED:
+            state_->minimised = true;
+            state_->interrupted = true;
+            break;
+          case SDL_WINDOWEVENT_RESTORED:
+          case SDL_WINDOWEVENT_MAXIMIZED:
+            state_->minimised = false;
+            break;
+          default:
+            break;
+        }
+        break;
+      default:
+        break;
+    }
+    if (rawListener()) {
+      rawListener()(&event);
+    }
+  }
+}
+
+void Window::present() {
+  SDL_GL_SwapWindow(state_->window);
+}
+
+float Window::paceFrame(int targetFrameRate) {
+  const double frequency = static_cast<double>(SDL_GetPerformanceFrequency());
+  auto secondsSince = [&](Uint64 start) {
+    return static_cast<double>(SDL_GetPerformanceCounter() - start) / frequency;
+  };
+  if (targetFrameRate > 0) {
+    const double frameSeconds = 1.0 / targetFrameRate;
+    double remaining = frameSeconds - secondsSince(state_->lastPaced);
+    if (remaining > kSpinSeconds) {
+      SDL_Delay(static_cast<Uint32>((remaining - kSpinSeconds) * 1000.0));
+    }
+    while (secondsSince(state_->lastPaced) < frameSeconds) {
+    }
+  }
+  Uint64 now = SDL_GetPerformanceCounter();
+  float elapsed = static_cast<float>(static_cast<double>(now - state_->lastPaced) / frequency);
+  state_->lastPaced = now;
+  return elapsed;
+}
+
+bool Window::closeRequested() const {
+  return state_->closeRequested;
+}
+
+bool Window::hasFocus() const {
+  return state_->hasFocus;
+}
+
+bool Window::minimised() const {
+  return state_->minimised;
+}
+
+bool Window::takeInterruption() {
+  bool interrupted = state_->interrupted;
+  state_->interrupted = false;
+  return interrupted;
+}
+
+int Window::width() const {
+  int w = 0;
+  SDL_GetWindowSize(state_->window, &w, nullptr);
+  return w;
+}
+
+int Window::height() const {
+  int h = 0;
+  SDL_GetWindowSize(state_->window, nullptr, &h);
+  return h;
+}
+
+int Window::drawableWidth() const {
+  int w = 0;
+  SDL_GL_GetDrawableSize(state_->window, &w, nullptr);
+  return w;
+}
+
+int Window::drawableHeight() const {
+  int h = 0;
+  SDL_GL_GetDrawableSize(state_->window, nullptr, &h);
+  return h;
+}
+
+float Window::dpiScale() const {
+  int points = width();
+  return points > 0 ? static_cast<float>(drawableWidth()) / static_cast<float>(points) : 1.0f;
+}
+
+bool Window::fullscreen() const {
+  return state_->fullscreen;
+}
+
+void Window::setFullscreen(bool fullscreen) {
+  if (SDL_SetWindowFullscreen(state_->window, fullscreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) ==
+      0) {
+    state_->fullscreen = fullscreen;
+  } else {
+    Log::warning(std::string("Cannot change full-screen mode: ") + SDL_GetError());
+  }
+}
+
+void Window::setScreenKeptAwake(bool awake) {
+  awake ? SDL_DisableScreenSaver() : SDL_EnableScreenSaver();
+}
+
+SwapMode Window::swapMode() const {
+  return state_->swapMode;
+}
+
+int Window::multisamples() const {
+  return state_->multisamples;
+}
+
+const std::string& Window::videoDriver() const {
+  return state_->videoDriver;
+}
+
+void* Window::nativeHandle() const {
+  return state_->window;
+}
+
+}  // namespace platform

@@ -1,0 +1,297 @@
+// Frames drawn for real with OpenGL ES (offscreen when there is no display), checked by the
+// colours where things must be rather than pixel by pixel.
+
+#include <gtest/gtest.h>
+#include <stb_image.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <memory>
+#include <string>
+
+#include "platform/core/engine.h"
+#include "platform/core/log.h"
+#include "platform/render/built_in_assets.h"
+#include "platform/render/camera.h"
+#include "platform/render/environment.h"
+#include "platform/render/light.h"
+#include "platform/render/material.h"
+#include "platform/render/mesh_renderer.h"
+#include "platform/render/renderer.h"
+#include "platform/render/screen.h"
+#include "platform/render/window.h"
+#include "tests/platform/render/allocation_counter.h"
+
+namespace platform {
+namespace {
+
+constexpr int kWidth = 320;
+constexpr int kHeight = 240;
+
+float luminance(Color c) {
+  return 0.3f * c.r + 0.59f * c.g + 0.11f * c.b;
+}
+
+struct SmallScene {
+  Camera* camera = nullptr;
+  Light* sun = nullptr;
+};
+
+class ScreenshotTest : public ::testing::Test {
+ protected:
+  static void SetUpTestSuite() {
+    if (!std::getenv("DISPLAY") && !std::getenv("SDL_VIDEODRIVER")) {
+      setenv("SDL_VIDEODRIVER", "offscreen", 1);
+    }
+    WindowOptions options;
+    options.title = "render tests";
+    options.width = kWidth;
+    options.height = kHeight;
+    options.resizable = false;
+    options.vsync = false;
+    window = Window::open(options, windowError).release();
+    if (window) {
+      renderer = Renderer::createForWindow(*window).release();
+    }
+  }
+  static void TearDownTestSuite() {
+    delete renderer;
+    renderer = nullptr;
+    delete window;
+    window = nullptr;
+  }
+
+  void SetUp() override {
+    if (!window || !renderer) {
+      GTEST_SKIP() << "No OpenGL ES 3.0 context can be made here: " << windowError;
+    }
+    engine = std::make_unique<Engine>();
+    engine->addSystem(*renderer);
+    registerBuiltInRenderAssets();
+  }
+  void TearDown() override {
+    if (engine) {
+      engine->removeSystem(*renderer);
+    }
+  }
+
+  // Grey ground, a red box on it, the sun low from the right (+x), a camera in front (-z).
+  SmallScene buildScene() {
+    SmallScene scene;
+    engine->createObject("Environment").addComponent<Environment>();
+    auto grey = std::make_shared<Material>(Color{0.5f, 0.5f, 0.5f});
+    grey->specular = 0;
+    auto red = std::make_shared<Material>(Color{0.9f, 0.1f, 0.1f});
+    red->specular = 0;
+    SceneObject& ground = engine->createObject("Ground");
+    ground.transform().setLocalScale({3, 1, 3});
+    ground.addComponent<MeshRenderer>(AssetLibrary::load<Mesh>(built_in::kPlaneMesh), grey);
+    SceneObject& box = engine->createObject("Box");
+    box.transform().setPosition({0, 0.5f, 0});
+    box.addComponent<MeshRenderer>(AssetLibrary::load<Mesh>(built_in::kBoxMesh), red);
+    SceneObject& sun = engine->createObject("Sun");
+    sun.transform().setEulerAngles({45, -90, 0});  // shining towards -x and down
+    scene.sun = &sun.addComponent<Light>(LightType::directional);
+    SceneObject& camera = engine->createObject("Camera");
+    camera.transform().setPosition({0, 3, -6});
+    camera.transform().lookAt(Vec3{0, 0.5f, 0});
+    scene.camera = &camera.addComponent<Camera>();
+    return scene;
+  }
+
+  Image frame(const RenderTexture* target = nullptr) {
+    Image image;
+    EXPECT_TRUE(renderer->readPixels(target, image));
+    return image;
+  }
+
+  Color at(const Image& image, const Camera& camera, Vec3 world) {
+    Vec3 screen = camera.worldToScreenPoint(world);
+    return image.pixel(static_cast<int>(screen.x), static_cast<int>(screen.y));
+  }
+
+  static inline Window* window = nullptr;
+  static inline Renderer* renderer = nullptr;
+  static inline std::string windowError;
+  std::unique_ptr<Engine> engine;
+};
+
+// Ground points: one in the box's shadow (cast towards -x), one in the sun in front of the box.
+constexpr Vec3 kShadowedGround{-1.0f, 0, 0};
+constexpr Vec3 kLitGround{-1.0f, 0, -1.6f};
+constexpr Vec3 kBoxFront{0, 0.5f, -0.5f};
+
+TEST_F(ScreenshotTest, SunlitBoxCastsAShadowUnderTheSky) {
+  SmallScene scene = buildScene();
+  engine->runFrame();
+  Image image = frame();
+  ASSERT_EQ(image.width, kWidth);
+  ASSERT_EQ(image.height, kHeight);
+
+  Color box = at(image, *scene.camera, kBoxFront);
+  EXPECT_GT(box.r, 0.2f);
+  EXPECT_GT(box.r, 3 * box.g);
+  EXPECT_GT(box.r, 3 * box.b);
+  // The top faces the sun, the front does not.
+  Color top = at(image, *scene.camera, {0, 1, 0.1f});
+  EXPECT_GT(top.r, box.r + 0.2f);
+
+  Color sky = image.pixel(kWidth / 2, kHeight - 3);
+  EXPECT_GT(sky.b, sky.r);
+  EXPECT_GT(sky.b, 0.6f);
+
+  Color shadow = at(image, *scene.camera, kShadowedGround);
+  Color lit = at(image, *scene.camera, kLitGround);
+  EXPECT_LT(luminance(shadow), 0.75f * luminance(lit));
+  EXPECT_NEAR(lit.r, lit.b, 0.12f);  // grey ground stays grey
+
+  // Without shadows from the sun the same spot is as bright as the open ground.
+  scene.sun->setShadows(false);
+  engine->runFrame();
+  Image unshadowed = frame();
+  EXPECT_NEAR(luminance(at(unshadowed, *scene.camera, kShadowedGround)),
+              luminance(at(unshadowed, *scene.camera, kLitGround)), 0.05f);
+}
+
+TEST_F(ScreenshotTest, RenderTextureCopyShowsTheSameImage) {
+  SmallScene scene = buildScene();
+  engine->runFrame();
+  Image direct = frame();
+
+  auto target = std::make_shared<RenderTexture>(kWidth, kHeight);
+  scene.camera->setTargetTexture(target);
+  engine->runFrame();
+  Image inTexture = frame(target.get());
+  renderer->blit(target.get(), nullptr, nullptr);
+  Image copied = frame();
+  Material half(Color{0.5f, 0.5f, 0.5f});
+  renderer->blit(target.get(), nullptr, &half);
+  Image tinted = frame();
+
+  for (Vec3 point : {kBoxFront, kShadowedGround, kLitGround, Vec3{0, 1, 0.1f}}) {
+    Color expected = at(direct, *scene.camera, point);
+    for (const Image* image : {&inTexture, &copied}) {
+      Color seen = at(*image, *scene.camera, point);
+      EXPECT_NEAR(seen.r, expected.r, 0.03f);
+      EXPECT_NEAR(seen.g, expected.g, 0.03f);
+      EXPECT_NEAR(seen.b, expected.b, 0.03f);
+    }
+    EXPECT_NEAR(at(tinted, *scene.camera, point).r, expected.r * 0.5f, 0.03f);
+  }
+}
+
+// Renders a disabled camera on demand right after the main one, as a floor mirror does.
+class SkyPass final : public Component, public AfterCameraRender {
+ public:
+  void onPostRender(Camera&) override { skyCamera->render(); }
+  Camera* skyCamera = nullptr;
+};
+
+TEST_F(ScreenshotTest, CameraRenderedOnDemandFillsItsTexture) {
+  SmallScene scene = buildScene();
+  SceneObject& up = engine->createObject("Looking up");
+  up.transform().setPosition({0, 0.2f, 3});
+  up.transform().setEulerAngles({-80, 0, 0});
+  Camera& skyCamera = up.addComponent<Camera>();
+  skyCamera.setEnabled(false);
+  auto target = std::make_shared<RenderTexture>(64, 32, 24);
+  target->setFilterMode(FilterMode::point);
+  target->setUseMipMap(true);
+  skyCamera.setTargetTexture(target);
+  scene.camera->sceneObject().addComponent<SkyPass>().skyCamera = &skyCamera;
+
+  engine->runFrame();
+  Color sky = frame(target.get()).pixel(32, 16);
+  EXPECT_GT(sky.b, sky.r);
+  EXPECT_GT(sky.b, 0.6f);
+  // The main view is still what the main camera saw.
+  Color box = at(frame(), *scene.camera, kBoxFront);
+  EXPECT_GT(box.r, 3 * box.g);
+}
+
+TEST_F(ScreenshotTest, PointLightTintsTheGroundNearIt) {
+  SmallScene scene = buildScene();
+  scene.sun->setEnabled(false);
+  Vec3 ground{1.5f, 0, -2};
+  engine->runFrame();
+  Color before = at(frame(), *scene.camera, ground);
+
+  SceneObject& brake = engine->createObject("Brake light");
+  brake.transform().setPosition({1.5f, 0.4f, -2});
+  Light& light = brake.addComponent<Light>(LightType::point);
+  light.setColor({1, 0, 0});
+  light.setIntensity(2);
+  light.setRange(2);
+  engine->runFrame();
+  Color after = at(frame(), *scene.camera, ground);
+  EXPECT_GT(after.r, before.r + 0.2f);
+  EXPECT_NEAR(after.g, before.g, 0.03f);
+
+  light.setEnabled(false);
+  engine->runFrame();
+  EXPECT_NEAR(at(frame(), *scene.camera, ground).r, before.r, 0.02f);
+}
+
+TEST_F(ScreenshotTest, SolidColourCameraClearsToItsBackground) {
+  SmallScene scene = buildScene();
+  scene.camera->setClearFlags(CameraClearFlags::solidColor);
+  scene.camera->setBackgroundColor({0, 1, 0, 1});
+  engine->runFrame();
+  Color top = frame().pixel(kWidth / 2, kHeight - 2);
+  EXPECT_NEAR(top.g, 1, 0.01f);
+  EXPECT_NEAR(top.r, 0, 0.01f);
+}
+
+TEST_F(ScreenshotTest, ScreenshotIsAPngTopRowFirst) {
+  buildScene();
+  engine->runFrame();
+  std::filesystem::path path = std::filesystem::path(::testing::TempDir()) / "render_shot.png";
+  std::filesystem::remove(path);
+  ASSERT_TRUE(renderer->saveScreenshot(path));
+  int width = 0, height = 0, channels = 0;
+  unsigned char* pixels = stbi_load(path.string().c_str(), &width, &height, &channels, 4);
+  ASSERT_NE(pixels, nullptr);
+  EXPECT_EQ(width, kWidth);
+  EXPECT_EQ(height, kHeight);
+  // The first row of the file is the sky; the last is ground.
+  const unsigned char* topMiddle = pixels + (kWidth / 2) * 4;
+  const unsigned char* bottomMiddle = pixels + ((kHeight - 1) * kWidth + kWidth / 2) * 4;
+  auto blueness = [](const unsigned char* pixel) { return int{pixel[2]} - int{pixel[0]}; };
+  EXPECT_GT(blueness(topMiddle), 40);
+  EXPECT_LT(blueness(bottomMiddle), 30);
+  EXPECT_EQ(topMiddle[3], 255);
+  stbi_image_free(pixels);
+
+  EXPECT_FALSE(renderer->saveScreenshot("/nonexistent-folder/shot.png"));
+}
+
+TEST_F(ScreenshotTest, FramesAllocateNothingOnceWarm) {
+  SmallScene scene = buildScene();
+  auto blue = std::make_shared<Material>(Color{0.2f, 0.3f, 0.9f});
+  for (int i = 0; i < 40; ++i) {
+    SceneObject& box = engine->createObject("Crate");
+    box.transform().setPosition(
+        {-4.0f + 0.4f * static_cast<float>(i % 20), 0.2f, 1.0f + static_cast<float>(i / 20)});
+    box.transform().setLocalScale({0.3f, 0.4f, 0.3f});
+    box.addComponent<MeshRenderer>(AssetLibrary::load<Mesh>(built_in::kRoundedBoxMesh), blue);
+  }
+  SceneObject& spot = engine->createObject("Spot");
+  spot.transform().setEulerAngles({90, 0, 0});
+  spot.transform().setPosition({2, 0.01f, -1});
+  spot.addComponent<MeshRenderer>(AssetLibrary::load<Mesh>(built_in::kQuadMesh),
+                                  AssetLibrary::load<Material>(built_in::kParkingSpotMaterial));
+  for (int i = 0; i < 3; ++i) {
+    SceneObject& lamp = engine->createObject("Lamp");
+    lamp.transform().setPosition({static_cast<float>(i) - 1, 0.5f, -1});
+    lamp.addComponent<Light>(LightType::point).setRange(2);
+  }
+  engine->runFrames(3);
+
+  long allocations = countAllocationsDuring([&] { engine->runFrames(5); });
+  EXPECT_EQ(allocations, 0);
+  EXPECT_GT(renderer->stats().drawCalls, 40);
+  (void)scene;
+}
+
+}  // namespace
+}  // namespace platform
