@@ -579,8 +579,8 @@ bool Engine::loadSceneNow(const std::string& name) {
   for (EngineSystem* system : systems_) {
     system->sceneUnloaded();
   }
+  // The loader has written the one line that says why.
   if (!sceneLoader_(*this, name)) {
-    Log::error("Scene '" + name + "' could not be loaded");
     return false;
   }
   activeScene_ = name;

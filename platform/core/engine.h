@@ -128,6 +128,7 @@ class Engine {
   const TimeState& time() const { return time_; }
 
   // --- scenes ---
+  // Builds the named scene; on failure it logs one line saying why and returns false.
   using SceneLoader = std::function<bool(Engine&, const std::string& sceneName)>;
   void setSceneLoader(SceneLoader loader) { sceneLoader_ = std::move(loader); }
   // Happens at the end of the current frame.
