@@ -1,0 +1,116 @@
+#include "app/options.h"
+
+#include <charconv>
+#include <cmath>
+
+namespace app {
+namespace {
+
+bool parseSeconds(const std::string& text, double& seconds) {
+  const char* end = text.data() + text.size();
+  auto [next, error] = std::from_chars(text.data(), end, seconds);
+  return error == std::errc() && next == end && std::isfinite(seconds) && seconds >= 0;
+}
+
+bool parseWindowSize(const std::string& text, WindowSize& size) {
+  auto x = text.find('x');
+  if (x == std::string::npos) {
+    return false;
+  }
+  const char* begin = text.data();
+  const char* middle = begin + x;
+  const char* end = begin + text.size();
+  auto width = std::from_chars(begin, middle, size.width);
+  auto height = std::from_chars(middle + 1, end, size.height);
+  return width.ec == std::errc() && width.ptr == middle && height.ec == std::errc() &&
+         height.ptr == end && size.width > 0 && size.height > 0;
+}
+
+}  // namespace
+
+ParseResult parseOptions(const std::vector<std::string>& arguments) {
+  ParseResult result;
+  Options& options = result.options;
+  for (std::size_t i = 0; i < arguments.size(); ++i) {
+    const std::string& argument = arguments[i];
+    auto value = [&](std::string& into) {
+      if (i + 1 >= arguments.size()) {
+        result.error = argument + " needs a value";
+        return false;
+      }
+      into = arguments[++i];
+      return true;
+    };
+    std::string text;
+    if (argument == "--headless") {
+      options.headless = true;
+    } else if (argument == "--version") {
+      options.showVersion = true;
+    } else if (argument == "--help" || argument == "-h") {
+      options.showHelp = true;
+    } else if (argument == "--fullscreen") {
+      options.fullscreen = true;
+    } else if (argument == "--scene") {
+      if (!value(options.scene)) {
+        return result;
+      }
+    } else if (argument == "--data-dir") {
+      if (!value(options.dataDir)) {
+        return result;
+      }
+    } else if (argument == "--report") {
+      if (!value(text)) {
+        return result;
+      }
+      options.reportPath = text;
+    } else if (argument == "--seconds") {
+      double seconds = 0;
+      if (!value(text)) {
+        return result;
+      }
+      if (!parseSeconds(text, seconds)) {
+        result.error = "--seconds needs a number of seconds, not '" + text + "'";
+        return result;
+      }
+      options.seconds = seconds;
+    } else if (argument == "--windowed") {
+      WindowSize size;
+      if (!value(text)) {
+        return result;
+      }
+      if (!parseWindowSize(text, size)) {
+        result.error = "--windowed needs a size like 1280x720, not '" + text + "'";
+        return result;
+      }
+      options.windowed = size;
+    } else {
+      result.error = "unknown argument '" + argument + "' (see --help)";
+      return result;
+    }
+  }
+  if (options.fullscreen && options.windowed) {
+    result.error = "--fullscreen and --windowed cannot be used together";
+  }
+  return result;
+}
+
+std::string helpText() {
+  return R"(Usage: tight-spot [options]
+
+A 3D car-parking game. With no options it opens a window and starts at the main menu.
+
+  --headless           run without a window, sound or GPU, with a fixed frame time of 1/60 s
+  --scene NAME         start in the scene NAME ("MainMenu - Baked", "Garage", "Scene01")
+  --seconds S          stop after S seconds since the scene started (real time; a paused
+                       game still stops)
+  --data-dir DIR       keep progress (progress.db) and analytics in DIR instead of
+                       $XDG_DATA_HOME/tight-spot
+  --report FILE        at exit, write a JSON summary of the run to FILE ("-" for standard output)
+  --windowed WxH       open a window of W by H pixels
+  --fullscreen         open full screen
+  --version            print the version and exit
+  --help               print this text and exit
+)";
+}
+
+}  // namespace app

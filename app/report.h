@@ -1,0 +1,19 @@
+#pragma once
+
+// The JSON summary a run writes at exit (--report).
+
+#include <string>
+
+namespace app {
+
+struct RunReport {
+  std::string scene;
+  double secondsPlayed = 0;
+  long frames = 0;
+};
+
+std::string toJson(const RunReport& report);
+// Writes to `path`, or to standard output for "-"; false when the file cannot be written.
+bool writeReport(const RunReport& report, const std::string& path);
+
+}  // namespace app

@@ -1,0 +1,91 @@
+// Runs the real executable the way a player or a script would.
+
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+
+#include <array>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+
+namespace {
+
+struct RunResult {
+  int status = -1;
+  std::string out;
+};
+
+// Standard error is folded into the output so a test can read the one failure line.
+RunResult run(const std::string& arguments) {
+  std::string command = std::string("'") + TIGHT_SPOT_EXECUTABLE + "' " + arguments + " 2>&1";
+  RunResult result;
+  FILE* pipe = popen(command.c_str(), "r");
+  if (!pipe) {
+    return result;
+  }
+  std::array<char, 4096> buffer{};
+  while (std::fgets(buffer.data(), buffer.size(), pipe)) {
+    result.out += buffer.data();
+  }
+  int status = pclose(pipe);
+  result.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+  return result;
+}
+
+class ExecutableTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    char pattern[] = "/tmp/tight-spot-run-XXXXXX";
+    dataDir = mkdtemp(pattern);
+  }
+  void TearDown() override { std::filesystem::remove_all(dataDir); }
+  std::filesystem::path dataDir;
+};
+
+TEST_F(ExecutableTest, HeadlessRunReportsTheSceneAndTheSecondsPlayed) {
+  RunResult r = run("--headless --scene Scene01 --seconds 5 --data-dir '" + dataDir.string() +
+                    "' --report -");
+  EXPECT_EQ(r.status, 0) << r.out;
+  EXPECT_NE(r.out.find("{\"scene\": \"Scene01\", \"seconds\": 5.000000, \"frames\": 300}"),
+            std::string::npos)
+      << r.out;
+  EXPECT_TRUE(std::filesystem::exists(dataDir / "progress.db"));
+}
+
+TEST_F(ExecutableTest, EverySceneTheGameUsesLoads) {
+  for (const char* scene : {"MainMenu - Baked", "Garage", "Scene01"}) {
+    RunResult r = run(std::string("--headless --scene '") + scene + "' --seconds 0.1 --data-dir '" +
+                      dataDir.string() + "'");
+    EXPECT_EQ(r.status, 0) << scene << ": " << r.out;
+  }
+}
+
+struct Refusal {
+  const char* arguments;
+  const char* line;
+};
+
+class RefusalTest : public ::testing::TestWithParam<Refusal> {};
+
+TEST_P(RefusalTest, ExitsWithStatusTwoAndOneLine) {
+  RunResult r = run(GetParam().arguments);
+  EXPECT_EQ(r.status, 2);
+  EXPECT_EQ(r.out, std::string(GetParam().line) + "\n");
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    BadRuns, RefusalTest,
+    ::testing::Values(Refusal{"--no-such-flag",
+                              "tight-spot: unknown argument '--no-such-flag' (see --help)"},
+                      Refusal{"--headless --scene Nowhere", "tight-spot: unknown scene 'Nowhere'"},
+                      Refusal{"--headless --scene Scene01 --seconds 1 --data-dir /proc/forbidden",
+                              "tight-spot: cannot keep progress in '/proc/forbidden'"}));
+
+TEST(VersionTest, PrintsTheVersion) {
+  RunResult r = run("--version");
+  EXPECT_EQ(r.status, 0);
+  EXPECT_EQ(r.out.rfind("tight-spot ", 0), 0u) << r.out;
+}
+
+}  // namespace

@@ -1,0 +1,50 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "app/options.h"
+
+namespace app {
+namespace {
+
+TEST(OptionsTest, ReadsEveryFlag) {
+  ParseResult parsed =
+      parseOptions({"--headless", "--scene", "Scene01", "--seconds", "2.5", "--data-dir", "/tmp/x",
+                    "--report", "-", "--windowed", "800x600"});
+  ASSERT_EQ(parsed.error, "");
+  const Options& o = parsed.options;
+  EXPECT_TRUE(o.headless);
+  EXPECT_EQ(o.scene, "Scene01");
+  EXPECT_DOUBLE_EQ(*o.seconds, 2.5);
+  EXPECT_EQ(o.dataDir, "/tmp/x");
+  EXPECT_EQ(*o.reportPath, "-");
+  EXPECT_EQ(o.windowed->width, 800);
+  EXPECT_EQ(o.windowed->height, 600);
+}
+
+struct BadLine {
+  std::vector<std::string> arguments;
+  const char* error;
+};
+
+class BadOptionsTest : public ::testing::TestWithParam<BadLine> {};
+
+TEST_P(BadOptionsTest, OneLineSaysWhat) {
+  EXPECT_EQ(parseOptions(GetParam().arguments).error, GetParam().error);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Lines, BadOptionsTest,
+    ::testing::Values(
+        BadLine{{"--no-such-flag"}, "unknown argument '--no-such-flag' (see --help)"},
+        BadLine{{"--scene"}, "--scene needs a value"},
+        BadLine{{"--seconds", "soon"}, "--seconds needs a number of seconds, not 'soon'"},
+        BadLine{{"--seconds", "-1"}, "--seconds needs a number of seconds, not '-1'"},
+        BadLine{{"--windowed", "800"}, "--windowed needs a size like 1280x720, not '800'"},
+        BadLine{{"--windowed", "0x600"}, "--windowed needs a size like 1280x720, not '0x600'"},
+        BadLine{{"--fullscreen", "--windowed", "80x60"},
+                "--fullscreen and --windowed cannot be used together"}));
+
+}  // namespace
+}  // namespace app
