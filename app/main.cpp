@@ -2,8 +2,10 @@
 // wires the game's components into the scene loader and runs the frame loop, in a window or
 // headless. The frame itself is described in platform/core/engine.h.
 
+#include <charconv>
 #include <cstdio>
 #include <filesystem>
+#include <fstream>
 #include <iostream>
 #include <string>
 #include <vector>
@@ -37,6 +39,19 @@ bool sceneExists(const std::string& name) {
   std::filesystem::path file = platform::AssetLibrary::root() / platform::kSceneFolder /
                                (name + std::string(platform::kSceneFileExtension));
   return std::filesystem::is_regular_file(file);
+}
+
+// An integer when the whole value is a decimal integer, else a text.
+void writePreset(const app::PresetKey& preset) {
+  int number = 0;
+  const char* begin = preset.value.data();
+  const char* end = begin + preset.value.size();
+  auto [next, error] = std::from_chars(begin, end, number);
+  if (!preset.value.empty() && error == std::errc() && next == end) {
+    platform::Progress::setInt(preset.key, number);
+  } else {
+    platform::Progress::setString(preset.key, preset.value);
+  }
 }
 
 // Frames at the fixed headless rate until the time is up or the game quits.
@@ -83,13 +98,30 @@ int main(int argc, char** argv) {
   if (!options.dataDir.empty() && !store->isPersistent()) {
     return fail("cannot keep progress in '" + options.dataDir + "'");
   }
+  std::ofstream logFile;
+  if (!options.logPath.empty()) {
+    logFile.open(options.logPath, std::ios::trunc);
+    if (!logFile) {
+      return fail("cannot write the log to '" + options.logPath + "'");
+    }
+    platform::Log::setSink([&logFile](const platform::LogLine& line) {
+      logFile << platform::Log::levelName(line.level) << ": " << line.text << std::endl;
+    });
+  }
   // From here on every diagnostic line also goes to standard error, the store's first.
   for (const platform::LogLine& line : platform::Log::lines()) {
     std::cerr << line.text << '\n';
+    if (logFile) {
+      logFile << platform::Log::levelName(line.level) << ": " << line.text << '\n';
+    }
   }
   platform::Log::setEcho(true);
   platform::Progress::install(std::move(store));
+  for (const app::PresetKey& preset : options.presets) {
+    writePreset(preset);
+  }
   platform::Analytics::open(dataDir);
+  platform::Analytics::setEnabled(options.analytics);
 
   platform::Engine engine;
   platform::registerProceduralClips();
@@ -106,6 +138,7 @@ int main(int argc, char** argv) {
   runHeadless(engine, options);
 
   platform::Progress::save();
+  platform::Log::setSink(nullptr);
   if (options.reportPath) {
     app::RunReport report{engine.activeSceneName(), engine.time().unscaledTime,
                           engine.time().frameCount};

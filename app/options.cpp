@@ -48,6 +48,22 @@ ParseResult parseOptions(const std::vector<std::string>& arguments) {
       options.showVersion = true;
     } else if (argument == "--help" || argument == "-h") {
       options.showHelp = true;
+    } else if (argument == "--no-analytics") {
+      options.analytics = false;
+    } else if (argument == "--log") {
+      if (!value(options.logPath)) {
+        return result;
+      }
+    } else if (argument == "--set") {
+      if (!value(text)) {
+        return result;
+      }
+      auto equals = text.find('=');
+      if (equals == std::string::npos || equals == 0) {
+        result.error = "--set needs KEY=VALUE, not '" + text + "'";
+        return result;
+      }
+      options.presets.push_back({text.substr(0, equals), text.substr(equals + 1)});
     } else if (argument == "--fullscreen") {
       options.fullscreen = true;
     } else if (argument == "--scene") {
@@ -106,6 +122,10 @@ A 3D car-parking game. With no options it opens a window and starts at the main 
   --data-dir DIR       keep progress (progress.db) and analytics in DIR instead of
                        $XDG_DATA_HOME/tight-spot
   --report FILE        at exit, write a JSON summary of the run to FILE ("-" for standard output)
+  --set KEY=VALUE      write a progress key before the first scene loads: an integer when
+                       VALUE is a whole number, else a text (repeatable)
+  --log FILE           write every diagnostic line to FILE, prefixed by its level
+  --no-analytics       send no analytics events
   --windowed WxH       open a window of W by H pixels
   --fullscreen         open full screen
   --version            print the version and exit

@@ -13,6 +13,12 @@ struct WindowSize {
   int height = 0;
 };
 
+// A progress key written before the first scene loads (--set KEY=VALUE).
+struct PresetKey {
+  std::string key;
+  std::string value;
+};
+
 struct Options {
   bool headless = false;
   bool showVersion = false;
@@ -23,6 +29,9 @@ struct Options {
   std::optional<std::string> reportPath;  // "-" is standard output
   bool fullscreen = false;
   std::optional<WindowSize> windowed;
+  std::vector<PresetKey> presets;
+  std::string logPath;
+  bool analytics = true;
 };
 
 struct ParseResult {

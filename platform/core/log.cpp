@@ -12,6 +12,7 @@ constexpr std::size_t kMaxKeptLines = 100000;
 struct LogState {
   std::vector<LogLine> lines;
   bool echo = false;
+  std::function<void(const LogLine&)> sink;
 };
 
 LogState& state() {
@@ -19,7 +20,9 @@ LogState& state() {
   return instance;
 }
 
-const char* prefix(LogLevel level) {
+}  // namespace
+
+const char* Log::levelName(LogLevel level) {
   switch (level) {
     case LogLevel::info:
       return "info";
@@ -30,8 +33,6 @@ const char* prefix(LogLevel level) {
   }
   return "info";
 }
-
-}  // namespace
 
 void Log::info(std::string_view text) {
   write(LogLevel::info, text);
@@ -50,7 +51,11 @@ void Log::write(LogLevel level, std::string_view text) {
   }
   log.lines.push_back({level, std::string(text)});
   if (log.echo) {
-    std::fprintf(stderr, "[%s] %.*s\n", prefix(level), static_cast<int>(text.size()), text.data());
+    std::fprintf(stderr, "[%s] %.*s\n", levelName(level), static_cast<int>(text.size()),
+                 text.data());
+  }
+  if (log.sink) {
+    log.sink(log.lines.back());
   }
 }
 
@@ -69,6 +74,10 @@ void Log::clear() {
 }
 void Log::setEcho(bool echo) {
   state().echo = echo;
+}
+
+void Log::setSink(std::function<void(const LogLine&)> sink) {
+  state().sink = std::move(sink);
 }
 
 }  // namespace platform

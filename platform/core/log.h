@@ -3,6 +3,7 @@
 // The diagnostic log: one line per call, kept in memory so tests can read what was written,
 // and echoed to standard error when echo is on (the executable turns it on).
 
+#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -28,6 +29,10 @@ class Log {
   static bool contains(std::string_view text);
   static void clear();
   static void setEcho(bool echo);
+  // Every later line is also handed to `sink` (the executable's --log file); null removes it.
+  static void setSink(std::function<void(const LogLine&)> sink);
+  // "info", "warning" or "error".
+  static const char* levelName(LogLevel level);
 };
 
 }  // namespace platform

@@ -61,6 +61,31 @@ TEST_F(ExecutableTest, EverySceneTheGameUsesLoads) {
   }
 }
 
+TEST_F(ExecutableTest, PresetKeysAreStoredAndTheLogIsWritten) {
+  std::string dir = dataDir.string();
+  RunResult r =
+      run("--headless --scene Scene01 --seconds 0.1 --data-dir '" + dir +
+          "' --set LEVEL04=1 --set CurrentCar=Jeep --set Note=12a --log '" + dir + "/run.log'");
+  ASSERT_EQ(r.status, 0) << r.out;
+  RunResult dump = {};
+  std::string query = "sqlite3 '" + dir +
+                      "/progress.db' 'select key, kind, int_value, text_value from progress order "
+                      "by key'";
+  FILE* pipe = popen(query.c_str(), "r");
+  ASSERT_NE(pipe, nullptr);
+  std::array<char, 4096> buffer{};
+  while (std::fgets(buffer.data(), buffer.size(), pipe)) {
+    dump.out += buffer.data();
+  }
+  pclose(pipe);
+  EXPECT_NE(dump.out.find("LEVEL04|"), std::string::npos) << dump.out;
+  EXPECT_NE(dump.out.find("|1|"), std::string::npos) << dump.out;
+  EXPECT_NE(dump.out.find("CurrentCar|"), std::string::npos) << dump.out;
+  EXPECT_NE(dump.out.find("|Jeep"), std::string::npos) << dump.out;
+  EXPECT_NE(dump.out.find("|12a"), std::string::npos) << "not a whole number: kept as text";
+  EXPECT_TRUE(std::filesystem::exists(dataDir / "run.log"));
+}
+
 struct Refusal {
   const char* arguments;
   const char* line;

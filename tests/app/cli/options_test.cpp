@@ -23,6 +23,20 @@ TEST(OptionsTest, ReadsEveryFlag) {
   EXPECT_EQ(o.windowed->height, 600);
 }
 
+TEST(OptionsTest, PresetsKeepTheirOrderAndSplitAtTheFirstEquals) {
+  ParseResult parsed = parseOptions({"--set", "CurrentCar=Jeep", "--set", "Note=a=b", "--set",
+                                     "Empty=", "--log", "run.log", "--no-analytics"});
+  ASSERT_EQ(parsed.error, "");
+  const auto& presets = parsed.options.presets;
+  ASSERT_EQ(presets.size(), 3u);
+  EXPECT_EQ(presets[0].key, "CurrentCar");
+  EXPECT_EQ(presets[0].value, "Jeep");
+  EXPECT_EQ(presets[1].value, "a=b");
+  EXPECT_EQ(presets[2].value, "");
+  EXPECT_EQ(parsed.options.logPath, "run.log");
+  EXPECT_FALSE(parsed.options.analytics);
+}
+
 struct BadLine {
   std::vector<std::string> arguments;
   const char* error;
@@ -43,6 +57,8 @@ INSTANTIATE_TEST_SUITE_P(
         BadLine{{"--seconds", "-1"}, "--seconds needs a number of seconds, not '-1'"},
         BadLine{{"--windowed", "800"}, "--windowed needs a size like 1280x720, not '800'"},
         BadLine{{"--windowed", "0x600"}, "--windowed needs a size like 1280x720, not '0x600'"},
+        BadLine{{"--set", "=3"}, "--set needs KEY=VALUE, not '=3'"},
+        BadLine{{"--set", "LEVEL04"}, "--set needs KEY=VALUE, not 'LEVEL04'"},
         BadLine{{"--fullscreen", "--windowed", "80x60"},
                 "--fullscreen and --windowed cannot be used together"}));
 
