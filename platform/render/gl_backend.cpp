@@ -220,8 +220,8 @@ struct GlBackend::Programs {
   } shadow;
   struct Sky {
     GLuint id = 0;
-    GLint inverseViewProj, cameraPosition, topColor, horizonColor, groundColor, sunDirection,
-        sunColor, sunCosine;
+    GLint cameraRotation, viewTangents, topColor, horizonColor, groundColor, sunDirection, sunColor,
+        sunCosine;
   } sky;
   struct Copy {
     GLuint id = 0;
@@ -372,7 +372,7 @@ struct GlBackend::Scene {
     glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
     glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, texture->width(), texture->height(), 0, GL_RGBA,
                  GL_UNSIGNED_BYTE, texture->pixels().data());
-    bool mips = texture->filterMode() == FilterMode::trilinear;
+    bool mips = texture->filterMode() != FilterMode::point;
     if (mips) {
       glGenerateMipmap(GL_TEXTURE_2D);
     }
@@ -423,8 +423,7 @@ std::unique_ptr<GlBackend> GlBackend::create(std::string& error) {
   p.surface.id = linkProgram(shaders::kSurfaceVertex, shaders::kSurfaceFragment, error);
   p.shadow.id =
       p.surface.id ? linkProgram(shaders::kShadowVertex, shaders::kShadowFragment, error) : 0;
-  p.sky.id =
-      p.shadow.id ? linkProgram(shaders::kFullScreenVertex, shaders::kSkyFragment, error) : 0;
+  p.sky.id = p.shadow.id ? linkProgram(shaders::kSkyVertex, shaders::kSkyFragment, error) : 0;
   p.copy.id = p.sky.id ? linkProgram(shaders::kFullScreenVertex, shaders::kCopyFragment, error) : 0;
   if (!p.copy.id) {
     return nullptr;
@@ -458,8 +457,8 @@ std::unique_ptr<GlBackend> GlBackend::create(std::string& error) {
   p.shadow.model = glGetUniformLocation(p.shadow.id, "uModel");
   p.shadow.lightViewProj = glGetUniformLocation(p.shadow.id, "uLightViewProj");
   auto skyUniform = [&](const char* name) { return glGetUniformLocation(p.sky.id, name); };
-  p.sky.inverseViewProj = skyUniform("uInverseViewProj");
-  p.sky.cameraPosition = skyUniform("uCameraPosition");
+  p.sky.cameraRotation = skyUniform("uCameraRotation");
+  p.sky.viewTangents = skyUniform("uViewTangents");
   p.sky.topColor = skyUniform("uTopColor");
   p.sky.horizonColor = skyUniform("uHorizonColor");
   p.sky.groundColor = skyUniform("uGroundColor");
@@ -631,7 +630,11 @@ void GlBackend::drawCamera(const Camera& camera, RenderStats& stats) {
     glClear(GL_DEPTH_BUFFER_BIT);
     glEnable(GL_DEPTH_TEST);
     glDepthFunc(GL_LEQUAL);
-    glDisable(GL_CULL_FACE);
+    // Only the sides turned away from the sun go into the map: an open ground plane facing
+    // it then costs nothing (it could shadow nothing above it), and closed meshes keep their
+    // lit faces clear of self-shadowing.
+    glEnable(GL_CULL_FACE);
+    glCullFace(GL_FRONT);
     glEnable(GL_POLYGON_OFFSET_FILL);
     glPolygonOffset(kShadowPolygonFactor, kShadowPolygonUnits);
     glUseProgram(p.shadow.id);
@@ -648,6 +651,7 @@ void GlBackend::drawCamera(const Camera& camera, RenderStats& stats) {
       ++stats.shadowCasters;
     }
     glDisable(GL_POLYGON_OFFSET_FILL);
+    glCullFace(GL_BACK);
   }
 
   int width = 0;
@@ -675,26 +679,6 @@ void GlBackend::drawCamera(const Camera& camera, RenderStats& stats) {
   Vec3 sunDirection = sun ? -sun->transform().forward() : Vec3::up();
   Color sunColor = sun ? sun->color() : Color::black();
   float sunIntensity = sun ? sun->intensity() : 0.0f;
-
-  if (camera.clearFlags() == CameraClearFlags::skybox) {
-    glDisable(GL_DEPTH_TEST);
-    glDepthMask(GL_FALSE);
-    glDisable(GL_CULL_FACE);
-    glDisable(GL_BLEND);
-    glUseProgram(p.sky.id);
-    glUniformMatrix4fv(p.sky.inverseViewProj, 1, GL_FALSE, viewProj.inverse().m);
-    setVec3(p.sky.cameraPosition, cameraPosition);
-    setColor3(p.sky.topColor, environment.skyTopColor);
-    setColor3(p.sky.horizonColor, environment.skyHorizonColor);
-    setColor3(p.sky.groundColor, environment.groundColor);
-    setVec3(p.sky.sunDirection, sunDirection);
-    setColor3(p.sky.sunColor, sunColor, sunIntensity);
-    glUniform1f(p.sky.sunCosine,
-                environment.sunSize > 0 && sun ? std::cos(environment.sunSize * kDegToRad) : 1.0f);
-    glBindVertexArray(scene.emptyVao);
-    glDrawArrays(GL_TRIANGLES, 0, 3);
-    glDepthMask(GL_TRUE);
-  }
 
   scene.opaque.clear();
   scene.transparent.clear();
@@ -756,6 +740,34 @@ void GlBackend::drawCamera(const Camera& camera, RenderStats& stats) {
   glEnable(GL_CULL_FACE);
   glCullFace(GL_BACK);
 
+  // The sky goes in after the opaque surfaces, only where none was drawn: on a software
+  // rasteriser a full-screen pass that is mostly covered again costs a whole frame's fill.
+  auto drawSky = [&] {
+    glEnable(GL_DEPTH_TEST);
+    glDepthFunc(GL_LEQUAL);
+    glDepthMask(GL_FALSE);
+    glDisable(GL_CULL_FACE);
+    glDisable(GL_BLEND);
+    glUseProgram(p.sky.id);
+    float rotation[9];
+    normalMatrixOf(cameraRotation, Vec3::one(), rotation);
+    glUniformMatrix3fv(p.sky.cameraRotation, 1, GL_FALSE, rotation);
+    float tangentY = std::tan(camera.fieldOfView() * kDegToRad * 0.5f);
+    glUniform2f(p.sky.viewTangents, tangentY * camera.aspect(), tangentY);
+    setColor3(p.sky.topColor, environment.skyTopColor);
+    setColor3(p.sky.horizonColor, environment.skyHorizonColor);
+    setColor3(p.sky.groundColor, environment.groundColor);
+    setVec3(p.sky.sunDirection, sunDirection);
+    setColor3(p.sky.sunColor, sunColor, sunIntensity);
+    glUniform1f(p.sky.sunCosine,
+                environment.sunSize > 0 && sun ? std::cos(environment.sunSize * kDegToRad) : 1.0f);
+    glBindVertexArray(scene.emptyVao);
+    glDrawArrays(GL_TRIANGLES, 0, 3);
+    glDepthMask(GL_TRUE);
+    glUseProgram(p.surface.id);
+    glEnable(GL_CULL_FACE);
+  };
+
   const Material* boundMaterial = nullptr;
   const Mesh* boundMesh = nullptr;
   GLsizei boundCount = 0;
@@ -793,6 +805,11 @@ void GlBackend::drawCamera(const Camera& camera, RenderStats& stats) {
   glDisable(GL_BLEND);
   for (const Placed* placed : scene.opaque) {
     draw(*placed);
+  }
+  if (camera.clearFlags() == CameraClearFlags::skybox) {
+    drawSky();
+    boundMaterial = nullptr;
+    boundMesh = nullptr;
   }
   if (!scene.transparent.empty()) {
     glEnable(GL_BLEND);
@@ -857,6 +874,10 @@ void GlBackend::beginOverlay() {
   glDepthMask(GL_FALSE);
   glBindVertexArray(0);
   glUseProgram(0);
+}
+
+void GlBackend::finish() {
+  glFinish();
 }
 
 }  // namespace platform

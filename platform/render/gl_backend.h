@@ -31,6 +31,7 @@ class GlBackend {
   void blit(const Texture* source, RenderTexture* destination, const Material* material);
   bool readPixels(const RenderTexture* target, Image& image);
   void beginOverlay();
+  void finish();
 
   struct Programs;
   struct Scene;

@@ -65,15 +65,11 @@ float sunVisibility(float facing) {
   if (p.x <= 0.0 || p.x >= 1.0 || p.y <= 0.0 || p.y >= 1.0 || p.z >= 1.0) {
     return 1.0;
   }
-  vec2 texel = 1.0 / vec2(textureSize(uShadowMap, 0));
   // Surfaces at a grazing angle to the sun need more bias to stay free of acne.
   float bias = mix(0.0015, 0.0004, facing);
-  float lit = 0.0;
-  lit += texture(uShadowMap, vec3(p.xy + vec2(-0.5, -0.5) * texel, p.z - bias));
-  lit += texture(uShadowMap, vec3(p.xy + vec2(0.5, -0.5) * texel, p.z - bias));
-  lit += texture(uShadowMap, vec3(p.xy + vec2(-0.5, 0.5) * texel, p.z - bias));
-  lit += texture(uShadowMap, vec3(p.xy + vec2(0.5, 0.5) * texel, p.z - bias));
-  return mix(1.0, lit * 0.25, uShadowStrength);
+  // One lookup: the comparison sampler already blends the four nearest texels.
+  float lit = texture(uShadowMap, vec3(p.xy, p.z - bias));
+  return mix(1.0, lit, uShadowStrength);
 }
 
 void main() {
@@ -100,9 +96,11 @@ void main() {
     light += uPointColor[i] * fade * fade * max(dot(n, toLight / max(distance, 0.0001)), 0.0);
   }
   vec3 toCamera = uCameraPosition - vWorld;
-  vec3 halfway = normalize(uSunDirection + normalize(toCamera));
-  float shine = pow(max(dot(n, halfway), 0.0), 32.0) * uSpecular * visible * step(0.0001, facing);
-  vec3 color = base.rgb * light + uSunColor * shine + uEmission;
+  vec3 color = base.rgb * light + uEmission;
+  if (uSpecular > 0.0 && facing > 0.0) {
+    vec3 halfway = normalize(uSunDirection + normalize(toCamera));
+    color += uSunColor * pow(max(dot(n, halfway), 0.0), 32.0) * uSpecular * visible;
+  }
   float haze = 1.0 - exp(-uFogDensity * length(toCamera));
   fragColor = vec4(mix(color, uFogColor, clamp(haze, 0.0, 1.0)), base.a);
 }
@@ -128,15 +126,26 @@ out vec2 vNdc;
 void main() {
   vec2 corner = vec2(float((gl_VertexID & 1) << 2) - 1.0, float((gl_VertexID & 2) << 1) - 1.0);
   vNdc = corner;
-  gl_Position = vec4(corner, 0.0, 1.0);
+  // On the far plane, so the sky shows only where nothing nearer was drawn.
+  gl_Position = vec4(corner, 1.0, 1.0);
+}
+)";
+
+const char* const kSkyVertex = R"(#version 300 es
+uniform mat3 uCameraRotation;
+uniform vec2 uViewTangents;
+out vec3 vDirection;
+void main() {
+  vec2 corner = vec2(float((gl_VertexID & 1) << 2) - 1.0, float((gl_VertexID & 2) << 1) - 1.0);
+  // The view ray is linear across the screen, so the corners' rays interpolate exactly.
+  vDirection = uCameraRotation * vec3(corner * uViewTangents, 1.0);
+  gl_Position = vec4(corner, 1.0, 1.0);
 }
 )";
 
 const char* const kSkyFragment = R"(#version 300 es
-precision highp float;
-in vec2 vNdc;
-uniform mat4 uInverseViewProj;
-uniform vec3 uCameraPosition;
+precision mediump float;
+in vec3 vDirection;
 uniform vec3 uTopColor;
 uniform vec3 uHorizonColor;
 uniform vec3 uGroundColor;
@@ -145,16 +154,16 @@ uniform vec3 uSunColor;
 uniform float uSunCosine;
 out vec4 fragColor;
 void main() {
-  vec4 far = uInverseViewProj * vec4(vNdc, 1.0, 1.0);
-  vec3 direction = normalize(far.xyz / far.w - uCameraPosition);
+  vec3 direction = normalize(vDirection);
   float height = direction.y;
-  vec3 color = height >= 0.0 ? mix(uHorizonColor, uTopColor, pow(height, 0.6))
+  vec3 color = height >= 0.0 ? mix(uHorizonColor, uTopColor, sqrt(height))
                              : mix(uHorizonColor, uGroundColor, clamp(-height * 3.0, 0.0, 1.0));
   if (uSunCosine < 1.0) {
     float towardSun = dot(direction, uSunDirection);
-    float disk = smoothstep(uSunCosine, mix(uSunCosine, 1.0, 0.3), towardSun);
-    float glow = pow(max(towardSun, 0.0), 64.0) * 0.25;
-    color += uSunColor * (disk + glow) * step(0.0, height);
+    if (towardSun > uSunCosine - 0.05) {
+      float disk = smoothstep(uSunCosine, mix(uSunCosine, 1.0, 0.3), towardSun);
+      color += uSunColor * disk * step(0.0, height);
+    }
   }
   fragColor = vec4(color, 1.0);
 }

@@ -11,9 +11,11 @@ extern const char* const kSurfaceFragment;
 // Depth only, from the sun's point of view.
 extern const char* const kShadowVertex;
 extern const char* const kShadowFragment;
-// A full-screen triangle: the sky gradient with the sun's disk, and image copies.
-extern const char* const kFullScreenVertex;
+// The sky gradient with the sun's disk, on the far plane behind everything drawn.
+extern const char* const kSkyVertex;
 extern const char* const kSkyFragment;
+// A full-screen triangle copying an image.
+extern const char* const kFullScreenVertex;
 extern const char* const kCopyFragment;
 
 inline constexpr int kMaxPointLights = 8;

@@ -70,6 +70,8 @@ std::shared_ptr<Texture> makeAsphaltTexture(int size) {
       texture->setPixel(x, y, scaled(kAsphaltColor, brightness));
     }
   }
+  // Ground fills most of the screen: one mip level a lookup halves its texture cost.
+  texture->setFilterMode(FilterMode::bilinear);
   texture->apply();
   return texture;
 }

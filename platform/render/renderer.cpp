@@ -138,6 +138,12 @@ bool Renderer::saveScreenshot(const std::filesystem::path& path) {
   return true;
 }
 
+void Renderer::finish() {
+  if (backend_) {
+    backend_->finish();
+  }
+}
+
 void Renderer::addOverlay(RenderOverlay& overlay) {
   if (std::find(overlays_.begin(), overlays_.end(), &overlay) == overlays_.end()) {
     overlays_.push_back(&overlay);

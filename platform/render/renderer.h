@@ -71,6 +71,9 @@ class Renderer final : public EngineSystem {
   // The frame drawn last, as a PNG. False (with a log line) when headless or unwritable.
   bool saveScreenshot(const std::filesystem::path& path);
 
+  // Waits until everything drawn so far is finished (frame timing, benchmarks).
+  void finish();
+
   void addOverlay(RenderOverlay& overlay);
   void removeOverlay(RenderOverlay& overlay);
 

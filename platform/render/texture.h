@@ -13,6 +13,8 @@
 
 namespace platform {
 
+// Pictures made in code get mip maps unless filtered by `point`; `trilinear` also blends
+// between mip levels.
 enum class FilterMode { point, bilinear, trilinear };
 enum class WrapMode { repeat, clamp };
 
