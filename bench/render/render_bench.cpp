@@ -6,6 +6,7 @@
 #include <benchmark/benchmark.h>
 
 #include <cstdlib>
+#include <map>
 #include <memory>
 #include <string>
 
@@ -28,8 +29,11 @@ constexpr int kHeight = 720;
 constexpr int kBoxCount = 200;
 constexpr int kBoxesPerRow = 20;
 
-Window* sharedWindow() {
-  static std::unique_ptr<Window> window = [] {
+// One window for each multisampling setting, kept for the whole run.
+Window* sharedWindow(int multisamples) {
+  static std::map<int, std::unique_ptr<Window>> windows;
+  auto& window = windows[multisamples];
+  if (!window) {
     if (!std::getenv("DISPLAY") && !std::getenv("SDL_VIDEODRIVER")) {
       setenv("SDL_VIDEODRIVER", "offscreen", 1);
     }
@@ -37,9 +41,10 @@ Window* sharedWindow() {
     options.width = kWidth;
     options.height = kHeight;
     options.vsync = false;
+    options.multisamples = multisamples;
     std::string error;
-    return Window::open(options, error);
-  }();
+    window = Window::open(options, error);
+  }
   return window.get();
 }
 
@@ -71,8 +76,9 @@ void buildCarPark(Engine& engine, std::shared_ptr<Mesh> box, int count) {
   camera.addComponent<Camera>();
 }
 
+// state.range(0): samples a pixel.
 void runScene(benchmark::State& state, std::shared_ptr<Mesh> box, int count) {
-  Window* window = sharedWindow();
+  Window* window = sharedWindow(static_cast<int>(state.range(0)));
   if (!window) {
     state.SkipWithError("no OpenGL ES 3.0 context");
     return;
@@ -97,13 +103,23 @@ void runScene(benchmark::State& state, std::shared_ptr<Mesh> box, int count) {
 void BM_CarParkOf200Boxes(benchmark::State& state) {
   runScene(state, makeBox(), kBoxCount);
 }
-BENCHMARK(BM_CarParkOf200Boxes)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_CarParkOf200Boxes)
+    ->ArgName("samples")
+    ->Arg(4)
+    ->Arg(0)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
 
 // 84 rounded boxes of 588 triangles each: about 50,000 triangles on screen.
 void BM_FiftyThousandTriangles(benchmark::State& state) {
   runScene(state, makeRoundedBox(0.12f), 84);
 }
-BENCHMARK(BM_FiftyThousandTriangles)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_FiftyThousandTriangles)
+    ->ArgName("samples")
+    ->Arg(4)
+    ->Arg(0)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
 
 void BM_HeadlessCarParkOf200Boxes(benchmark::State& state) {
   Engine engine;

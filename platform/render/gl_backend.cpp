@@ -519,15 +519,17 @@ std::string GlBackend::description() const {
   return text(GL_VERSION) + ", " + text(GL_RENDERER);
 }
 
-void GlBackend::beginFrame(int screenWidth, int screenHeight) {
+void GlBackend::beginFrame(int screenWidth, int screenHeight, bool clearScreen) {
   Scene& scene = *scene_;
   scene.screenWidth = std::max(screenWidth, 1);
   scene.screenHeight = std::max(screenHeight, 1);
   glBindFramebuffer(GL_FRAMEBUFFER, 0);
   glViewport(0, 0, scene.screenWidth, scene.screenHeight);
   glDepthMask(GL_TRUE);
-  glClearColor(0, 0, 0, 1);
-  glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+  if (clearScreen) {
+    glClearColor(0, 0, 0, 1);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+  }
 }
 
 void GlBackend::drawCamera(const Camera& camera, RenderStats& stats) {

@@ -26,7 +26,8 @@ class GlBackend {
 
   std::string description() const;
 
-  void beginFrame(int screenWidth, int screenHeight);
+  // `clearScreen` is false when a camera will cover every pixel of the screen anyway.
+  void beginFrame(int screenWidth, int screenHeight, bool clearScreen);
   void drawCamera(const Camera& camera, RenderStats& stats);
   void blit(const Texture* source, RenderTexture* destination, const Material* material);
   bool readPixels(const RenderTexture* target, Image& image);

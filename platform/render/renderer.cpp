@@ -27,6 +27,7 @@ std::unique_ptr<Renderer> Renderer::createHeadless(int screenWidth, int screenHe
 }
 
 std::unique_ptr<Renderer> Renderer::createForWindow(Window& window) {
+  window.makeCurrent();
   std::string error;
   std::unique_ptr<GlBackend> backend = GlBackend::create(error);
   if (!backend) {
@@ -59,14 +60,20 @@ void Renderer::frameStarted() {
 
 void Renderer::render() {
   stats_ = {};
-  if (backend_) {
-    backend_->beginFrame(Screen::width(), Screen::height());
-  }
   frameCameras_.clear();
+  bool screenCovered = false;
   for (Camera* camera : RenderRegistry::get().cameras()) {
     if (!camera->isDestroyed() && camera->isActiveAndEnabled()) {
       frameCameras_.push_back(camera);
+      screenCovered = screenCovered || (!camera->targetTexture() &&
+                                        (camera->clearFlags() == CameraClearFlags::skybox ||
+                                         camera->clearFlags() == CameraClearFlags::solidColor));
     }
+  }
+  if (backend_) {
+    // Clearing a multisampled screen is a full pass on a software rasteriser; skip it when a
+    // camera paints every pixel anyway.
+    backend_->beginFrame(Screen::width(), Screen::height(), !screenCovered);
   }
   // Insertion sort: stable, in place (std::stable_sort takes a buffer), and cameras are few.
   for (std::size_t i = 1; i < frameCameras_.size(); ++i) {

@@ -272,6 +272,10 @@ const std::string& Window::videoDriver() const {
   return state_->videoDriver;
 }
 
+void Window::makeCurrent() {
+  SDL_GL_MakeCurrent(state_->window, state_->context);
+}
+
 void* Window::nativeHandle() const {
   return state_->window;
 }

@@ -72,6 +72,9 @@ class Window {
   int multisamples() const;
   const std::string& videoDriver() const;
 
+  // Makes this window's GL context the one drawn with (needed only with several windows).
+  void makeCurrent();
+
   // For the renderer inside this library (an SDL_Window*).
   void* nativeHandle() const;
 
