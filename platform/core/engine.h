@@ -164,7 +164,7 @@ class Engine {
     Component* owner;
     std::function<void()> call;
     double at;
-    double period;  // 0: once
+    double period;  // negative: once; 0: every frame
     bool ended;
   };
 
