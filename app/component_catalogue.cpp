@@ -2,6 +2,10 @@
 
 #include "platform/anim/animator.h"
 #include "platform/audio/audio_source.h"
+#include "platform/render/camera.h"
+#include "platform/render/environment.h"
+#include "platform/render/light.h"
+#include "platform/render/mesh_renderer.h"
 #include "platform/scene/component_registry.h"
 
 namespace app {
@@ -12,6 +16,10 @@ void registerEngineComponents(platform::ComponentRegistry& registry) {
   registry.add<platform::AudioSource>("AudioSource")
       .operation("Play", &platform::AudioSource::play)
       .operation("Stop", &platform::AudioSource::stop);
+  registry.add<platform::Camera>("Camera");
+  registry.add<platform::Environment>("Environment");
+  registry.add<platform::Light>("Light");
+  registry.add<platform::MeshRenderer>("MeshRenderer");
 }
 
 }  // namespace

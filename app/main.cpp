@@ -4,9 +4,11 @@
 
 #include <charconv>
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <iostream>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -18,6 +20,9 @@
 #include "platform/core/asset.h"
 #include "platform/core/engine.h"
 #include "platform/core/log.h"
+#include "platform/render/built_in_assets.h"
+#include "platform/render/renderer.h"
+#include "platform/render/window.h"
 #include "platform/scene/component_registry.h"
 #include "platform/scene/scene_loader.h"
 #include "platform/services/analytics.h"
@@ -27,12 +32,15 @@
 namespace {
 
 constexpr const char* kApplicationName = "tight-spot";
+constexpr const char* kWindowTitle = "Tight Spot";
 constexpr const char* kFirstScene = "MainMenu - Baked";
 constexpr int kBadUsage = 2;
+constexpr int kFailedRun = 1;
+constexpr double kClockTolerance = 1e-9;
 
-int fail(const std::string& line) {
+int fail(const std::string& line, int status = kBadUsage) {
   std::cerr << kApplicationName << ": " << line << '\n';
-  return kBadUsage;
+  return status;
 }
 
 bool sceneExists(const std::string& name) {
@@ -54,16 +62,77 @@ void writePreset(const app::PresetKey& preset) {
   }
 }
 
+bool timeIsUp(const platform::Engine& engine, const app::Options& options) {
+  return options.seconds && engine.time().unscaledTime + kClockTolerance >= *options.seconds;
+}
+
 // Frames at the fixed headless rate until the time is up or the game quits.
 void runHeadless(platform::Engine& engine, const app::Options& options) {
-  double end = options.seconds.value_or(0);
-  while (!engine.quitRequested()) {
-    if (options.seconds && engine.time().unscaledTime + 1e-9 >= end) {
-      break;
-    }
+  while (!engine.quitRequested() && !timeIsUp(engine, options)) {
     engine.runFrame(platform::kHeadlessFrameSeconds);
   }
 }
+
+platform::WindowOptions windowOptions(const app::Options& options) {
+  platform::WindowOptions window;
+  window.title = kWindowTitle;
+  window.fullscreen = options.fullscreen;
+  if (options.windowed) {
+    window.width = options.windowed->width;
+    window.height = options.windowed->height;
+  }
+  return window;
+}
+
+// Frames paced by the window until it is closed, the time is up or the game quits.
+int runWindowed(platform::Engine& engine, platform::Window& window, platform::Renderer& renderer,
+                const app::Options& options) {
+  bool screenshotDue = !options.screenshotPath.empty();
+  float frameSeconds = platform::kHeadlessFrameSeconds;
+  while (!engine.quitRequested() && !timeIsUp(engine, options)) {
+    window.pumpEvents();
+    if (window.closeRequested()) {
+      break;
+    }
+    engine.runFrame(frameSeconds);
+    if (screenshotDue && engine.time().unscaledTime + kClockTolerance >= *options.screenshotAt) {
+      screenshotDue = false;
+      if (!renderer.saveScreenshot(options.screenshotPath)) {
+        return fail("cannot save the screenshot to '" + options.screenshotPath + "'", kFailedRun);
+      }
+    }
+    window.present();
+    frameSeconds = window.paceFrame(engine.targetFrameRate());
+  }
+  return 0;
+}
+
+struct Logging {
+  std::ofstream file;
+
+  // The lines logged so far (the store's) go out first; later lines as they come.
+  bool start(const std::string& path) {
+    if (!path.empty()) {
+      file.open(path, std::ios::trunc);
+      if (!file) {
+        return false;
+      }
+      platform::Log::setSink([this](const platform::LogLine& line) { write(line); });
+    }
+    for (const platform::LogLine& line : platform::Log::lines()) {
+      std::cerr << line.text << '\n';
+      write(line);
+    }
+    platform::Log::setEcho(true);
+    return true;
+  }
+  void write(const platform::LogLine& line) {
+    if (file.is_open()) {
+      file << platform::Log::levelName(line.level) << ": " << line.text << std::endl;
+    }
+  }
+  ~Logging() { platform::Log::setSink(nullptr); }
+};
 
 }  // namespace
 
@@ -82,9 +151,6 @@ int main(int argc, char** argv) {
     std::cout << kApplicationName << " " << TIGHT_SPOT_VERSION << '\n';
     return 0;
   }
-  if (!options.headless) {
-    return fail("a window needs the renderer, which this build does not have yet; use --headless");
-  }
 
   std::string scene = options.scene.empty() ? kFirstScene : options.scene;
   if (!sceneExists(scene)) {
@@ -98,24 +164,10 @@ int main(int argc, char** argv) {
   if (!options.dataDir.empty() && !store->isPersistent()) {
     return fail("cannot keep progress in '" + options.dataDir + "'");
   }
-  std::ofstream logFile;
-  if (!options.logPath.empty()) {
-    logFile.open(options.logPath, std::ios::trunc);
-    if (!logFile) {
-      return fail("cannot write the log to '" + options.logPath + "'");
-    }
-    platform::Log::setSink([&logFile](const platform::LogLine& line) {
-      logFile << platform::Log::levelName(line.level) << ": " << line.text << std::endl;
-    });
+  Logging logging;
+  if (!logging.start(options.logPath)) {
+    return fail("cannot write the log to '" + options.logPath + "'");
   }
-  // From here on every diagnostic line also goes to standard error, the store's first.
-  for (const platform::LogLine& line : platform::Log::lines()) {
-    std::cerr << line.text << '\n';
-    if (logFile) {
-      logFile << platform::Log::levelName(line.level) << ": " << line.text << '\n';
-    }
-  }
-  platform::Log::setEcho(true);
   platform::Progress::install(std::move(store));
   for (const app::PresetKey& preset : options.presets) {
     writePreset(preset);
@@ -123,8 +175,29 @@ int main(int argc, char** argv) {
   platform::Analytics::open(dataDir);
   platform::Analytics::setEnabled(options.analytics);
 
+  // A screenshot from a machine with no display is drawn offscreen.
+  if (!options.screenshotPath.empty() && !std::getenv("DISPLAY") &&
+      !std::getenv("SDL_VIDEODRIVER")) {
+    setenv("SDL_VIDEODRIVER", "offscreen", 1);
+  }
+  std::unique_ptr<platform::Window> window;
+  if (!options.headless) {
+    std::string error;
+    window = platform::Window::open(windowOptions(options), error);
+    if (!window) {
+      return fail("cannot open a window: " + error + " (--headless runs without one)", kFailedRun);
+    }
+  }
+
   platform::Engine engine;
   platform::registerProceduralClips();
+  platform::registerBuiltInRenderAssets();
+  auto renderer =
+      window ? platform::Renderer::createForWindow(*window) : platform::Renderer::createHeadless();
+  if (!renderer) {
+    return fail("this display cannot run the renderer (see the line above)", kFailedRun);
+  }
+  engine.addSystem(*renderer);
   platform::AudioSystem audio(engine, options.headless ? platform::AudioSystem::Output::silent
                                                        : platform::AudioSystem::Output::device);
   platform::ComponentRegistry registry;
@@ -135,16 +208,16 @@ int main(int argc, char** argv) {
     return fail("scene '" + scene + "' could not be loaded (see the line above)");
   }
 
-  runHeadless(engine, options);
-
+  int status =
+      window ? runWindowed(engine, *window, *renderer, options) : (runHeadless(engine, options), 0);
   platform::Progress::save();
-  platform::Log::setSink(nullptr);
   if (options.reportPath) {
     app::RunReport report{engine.activeSceneName(), engine.time().unscaledTime,
                           engine.time().frameCount};
     if (!app::writeReport(report, *options.reportPath)) {
-      return fail("cannot write the report to '" + *options.reportPath + "'");
+      return fail("cannot write the report to '" + *options.reportPath + "'", kFailedRun);
     }
   }
-  return 0;
+  engine.removeSystem(*renderer);
+  return status;
 }

@@ -89,6 +89,20 @@ ParseResult parseOptions(const std::vector<std::string>& arguments) {
         return result;
       }
       options.seconds = seconds;
+    } else if (argument == "--screenshot") {
+      if (!value(options.screenshotPath)) {
+        return result;
+      }
+    } else if (argument == "--at") {
+      double seconds = 0;
+      if (!value(text)) {
+        return result;
+      }
+      if (!parseSeconds(text, seconds)) {
+        result.error = "--at needs a number of seconds, not '" + text + "'";
+        return result;
+      }
+      options.screenshotAt = seconds;
     } else if (argument == "--windowed") {
       WindowSize size;
       if (!value(text)) {
@@ -106,6 +120,10 @@ ParseResult parseOptions(const std::vector<std::string>& arguments) {
   }
   if (options.fullscreen && options.windowed) {
     result.error = "--fullscreen and --windowed cannot be used together";
+  } else if (options.screenshotPath.empty() != !options.screenshotAt) {
+    result.error = "--screenshot FILE and --at S go together";
+  } else if (options.headless && !options.screenshotPath.empty()) {
+    result.error = "--screenshot needs a window; leave out --headless";
   }
   return result;
 }
@@ -126,6 +144,8 @@ A 3D car-parking game. With no options it opens a window and starts at the main 
                        VALUE is a whole number, else a text (repeatable)
   --log FILE           write every diagnostic line to FILE, prefixed by its level
   --no-analytics       send no analytics events
+  --screenshot FILE --at S
+                       save the frame drawn S seconds after the start as a PNG
   --windowed WxH       open a window of W by H pixels
   --fullscreen         open full screen
   --version            print the version and exit

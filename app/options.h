@@ -29,6 +29,8 @@ struct Options {
   std::optional<std::string> reportPath;  // "-" is standard output
   bool fullscreen = false;
   std::optional<WindowSize> windowed;
+  std::string screenshotPath;
+  std::optional<double> screenshotAt;
   std::vector<PresetKey> presets;
   std::string logPath;
   bool analytics = true;

@@ -86,6 +86,15 @@ TEST_F(ExecutableTest, PresetKeysAreStoredAndTheLogIsWritten) {
   EXPECT_TRUE(std::filesystem::exists(dataDir / "run.log"));
 }
 
+TEST_F(ExecutableTest, WindowedRunSavesTheFrameAskedFor) {
+  std::filesystem::path shot = dataDir / "shot.png";
+  RunResult r = run("--scene Scene01 --windowed 320x180 --screenshot '" + shot.string() +
+                    "' --at 0.2 --seconds 0.5 --data-dir '" + dataDir.string() + "'");
+  ASSERT_EQ(r.status, 0) << r.out;
+  ASSERT_TRUE(std::filesystem::exists(shot)) << r.out;
+  EXPECT_GT(std::filesystem::file_size(shot), 1000u) << "a drawn frame, not an empty image";
+}
+
 struct Refusal {
   const char* arguments;
   const char* line;
@@ -104,6 +113,8 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(Refusal{"--no-such-flag",
                               "tight-spot: unknown argument '--no-such-flag' (see --help)"},
                       Refusal{"--headless --scene Nowhere", "tight-spot: unknown scene 'Nowhere'"},
+                      Refusal{"--headless --screenshot a.png --at 1",
+                              "tight-spot: --screenshot needs a window; leave out --headless"},
                       Refusal{"--headless --scene Scene01 --seconds 1 --data-dir /proc/forbidden",
                               "tight-spot: cannot keep progress in '/proc/forbidden'"}));
 
