@@ -7,6 +7,12 @@
 #include "platform/render/light.h"
 #include "platform/render/mesh_renderer.h"
 #include "platform/scene/component_registry.h"
+#include "platform/ui/button.h"
+#include "platform/ui/canvas.h"
+#include "platform/ui/image.h"
+#include "platform/ui/pointer_event_dispatcher.h"
+#include "platform/ui/rect_transform.h"
+#include "platform/ui/text.h"
 
 namespace app {
 namespace {
@@ -20,6 +26,12 @@ void registerEngineComponents(platform::ComponentRegistry& registry) {
   registry.add<platform::Environment>("Environment");
   registry.add<platform::Light>("Light");
   registry.add<platform::MeshRenderer>("MeshRenderer");
+  registry.add<platform::Canvas>("Canvas");
+  registry.add<platform::RectTransform>("RectTransform");
+  registry.add<platform::Image>("Image");
+  registry.add<platform::Text>("Text");
+  registry.add<platform::Button>("Button");
+  registry.add<platform::PointerEventDispatcher>("PointerEventDispatcher");
 }
 
 }  // namespace
