@@ -9,10 +9,12 @@
 #include <fstream>
 #include <iostream>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "app/component_catalogue.h"
+#include "app/input_replay.h"
 #include "app/options.h"
 #include "app/report.h"
 #include "platform/audio/audio_system.h"
@@ -66,9 +68,28 @@ bool timeIsUp(const platform::Engine& engine, const app::Options& options) {
   return options.seconds && engine.time().unscaledTime + kClockTolerance >= *options.seconds;
 }
 
+// What a run is fed besides the player: an input file and the recording of its input.
+struct Feeding {
+  std::optional<app::InputReplay> replay;
+  std::optional<app::InputRecorder> recorder;
+
+  // Called once before every frame.
+  void beforeFrame(platform::Engine& engine) {
+    double now = engine.time().unscaledTime;
+    app::InputRecorder* record = recorder ? &*recorder : nullptr;
+    if (replay) {
+      replay->playDue(engine, now, record);
+    }
+    if (recorder) {
+      recorder->recordFed(now);
+    }
+  }
+};
+
 // Frames at the fixed headless rate until the time is up or the game quits.
-void runHeadless(platform::Engine& engine, const app::Options& options) {
+void runHeadless(platform::Engine& engine, const app::Options& options, Feeding& feeding) {
   while (!engine.quitRequested() && !timeIsUp(engine, options)) {
+    feeding.beforeFrame(engine);
     engine.runFrame(platform::kHeadlessFrameSeconds);
   }
 }
@@ -86,7 +107,7 @@ platform::WindowOptions windowOptions(const app::Options& options) {
 
 // Frames paced by the window until it is closed, the time is up or the game quits.
 int runWindowed(platform::Engine& engine, platform::Window& window, platform::Renderer& renderer,
-                const app::Options& options) {
+                const app::Options& options, Feeding& feeding) {
   bool screenshotDue = !options.screenshotPath.empty();
   float frameSeconds = platform::kHeadlessFrameSeconds;
   while (!engine.quitRequested() && !timeIsUp(engine, options)) {
@@ -94,6 +115,7 @@ int runWindowed(platform::Engine& engine, platform::Window& window, platform::Re
     if (window.closeRequested()) {
       break;
     }
+    feeding.beforeFrame(engine);
     engine.runFrame(frameSeconds);
     if (screenshotDue && engine.time().unscaledTime + kClockTolerance >= *options.screenshotAt) {
       screenshotDue = false;
@@ -157,6 +179,13 @@ int main(int argc, char** argv) {
     return fail("unknown scene '" + scene + "'");
   }
 
+  platform::InputScript inputs;
+  std::string inputError;
+  if (!options.inputsPath.empty() &&
+      !platform::InputScript::read(options.inputsPath, inputs, inputError)) {
+    return fail(inputError);
+  }
+
   std::filesystem::path dataDir = options.dataDir.empty()
                                       ? platform::ProgressStore::defaultFolder(kApplicationName)
                                       : std::filesystem::path(options.dataDir);
@@ -202,14 +231,27 @@ int main(int argc, char** argv) {
                                                        : platform::AudioSystem::Output::device);
   platform::ComponentRegistry registry;
   app::registerComponents(registry);
+  Feeding feeding;
+  if (!options.inputsPath.empty()) {
+    feeding.replay.emplace(std::move(inputs), registry);
+    if (!feeding.replay->check(inputError)) {
+      return fail(options.inputsPath + ": " + inputError);
+    }
+  }
+  if (!options.recordPath.empty()) {
+    feeding.recorder.emplace();
+  }
   platform::SceneLoader loader(registry);
   loader.install(engine);
   if (!engine.loadSceneNow(scene)) {
     return fail("scene '" + scene + "' could not be loaded (see the line above)");
   }
 
-  int status =
-      window ? runWindowed(engine, *window, *renderer, options) : (runHeadless(engine, options), 0);
+  int status = window ? runWindowed(engine, *window, *renderer, options, feeding)
+                      : (runHeadless(engine, options, feeding), 0);
+  if (feeding.recorder && !feeding.recorder->write(options.recordPath)) {
+    return fail("cannot write the recording to '" + options.recordPath + "'", kFailedRun);
+  }
   platform::Progress::save();
   if (options.reportPath) {
     app::RunReport report{engine.activeSceneName(), engine.time().unscaledTime,

@@ -50,6 +50,14 @@ ParseResult parseOptions(const std::vector<std::string>& arguments) {
       options.showHelp = true;
     } else if (argument == "--no-analytics") {
       options.analytics = false;
+    } else if (argument == "--inputs") {
+      if (!value(options.inputsPath)) {
+        return result;
+      }
+    } else if (argument == "--record") {
+      if (!value(options.recordPath)) {
+        return result;
+      }
     } else if (argument == "--log") {
       if (!value(options.logPath)) {
         return result;
@@ -142,6 +150,10 @@ A 3D car-parking game. With no options it opens a window and starts at the main 
   --report FILE        at exit, write a JSON summary of the run to FILE ("-" for standard output)
   --set KEY=VALUE      write a progress key before the first scene loads: an integer when
                        VALUE is a whole number, else a text (repeatable)
+  --inputs FILE        play the timed input of FILE (calls of the level controller's
+                       operations, touches, tilt, keys, button presses)
+  --record FILE        write the input of this run to FILE in the same format, so that
+                       --inputs FILE replays it
   --log FILE           write every diagnostic line to FILE, prefixed by its level
   --no-analytics       send no analytics events
   --screenshot FILE --at S

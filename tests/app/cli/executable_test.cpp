@@ -7,6 +7,8 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <string>
 
 namespace {
@@ -93,6 +95,47 @@ TEST_F(ExecutableTest, WindowedRunSavesTheFrameAskedFor) {
   ASSERT_EQ(r.status, 0) << r.out;
   ASSERT_TRUE(std::filesystem::exists(shot)) << r.out;
   EXPECT_GT(std::filesystem::file_size(shot), 1000u) << "a drawn frame, not an empty image";
+}
+
+TEST_F(ExecutableTest, ARecordedRunReplaysToTheSameRecording) {
+  std::string dir = dataDir.string();
+  {
+    std::ofstream inputs(dataDir / "inputs.json");
+    inputs << R"({"events": [
+      {"at": 0.5, "touch": "down", "finger": 0, "x": 100, "y": 120},
+      {"at": 0.6, "touch": "move", "finger": 0, "x": 140, "y": 160},
+      {"at": 0.7, "touch": "up", "finger": 0, "x": 140, "y": 160},
+      {"at": 0.8, "tilt": [0.3, 0.0, 0.0]},
+      {"at": 0.9, "key": "back"}]})";
+  }
+  std::string common = "--headless --scene Scene01 --seconds 1.5 --data-dir '" + dir + "' ";
+  RunResult first = run(common + "--inputs '" + dir + "/inputs.json' --record '" + dir +
+                        "/first.json' --report -");
+  ASSERT_EQ(first.status, 0) << first.out;
+  RunResult second = run(common + "--inputs '" + dir + "/first.json' --record '" + dir +
+                         "/second.json' --report -");
+  ASSERT_EQ(second.status, 0) << second.out;
+  auto contents = [](const std::filesystem::path& file) {
+    std::ifstream in(file);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+  };
+  std::string recorded = contents(dataDir / "first.json");
+  EXPECT_NE(recorded.find("\"touch\":\"move\""), std::string::npos) << recorded;
+  EXPECT_EQ(recorded, contents(dataDir / "second.json"));
+  EXPECT_EQ(first.out, second.out) << "the same report";
+}
+
+TEST_F(ExecutableTest, AMalformedInputFileEndsTheRunWithOneLine) {
+  {
+    std::ofstream inputs(dataDir / "bad.json");
+    inputs << R"({"events": [{"at": 1, "call": "NoSuchOperation"}]})";
+  }
+  RunResult r = run("--headless --scene Scene01 --seconds 1 --data-dir '" + dataDir.string() +
+                    "' --inputs '" + (dataDir / "bad.json").string() + "'");
+  EXPECT_EQ(r.status, 2);
+  EXPECT_NE(r.out.find("no operation \"NoSuchOperation\" of the level controller"),
+            std::string::npos)
+      << r.out;
 }
 
 struct Refusal {

@@ -1,0 +1,215 @@
+#include "platform/input/input_script.h"
+
+#include <cmath>
+#include <fstream>
+#include <nlohmann/json.hpp>
+#include <sstream>
+
+namespace platform {
+namespace {
+
+using Json = nlohmann::json;
+
+constexpr const char* kBackKeyName = "back";
+
+struct EventError {
+  std::string text;
+};
+
+double number(const Json& event, const char* field) {
+  auto found = event.find(field);
+  if (found == event.end() || !found->is_number() || !std::isfinite(found->get<double>())) {
+    throw EventError{std::string("\"") + field + "\" must be a number"};
+  }
+  return found->get<double>();
+}
+
+Key keyFromName(const std::string& name) {
+  if (name == kBackKeyName) {
+    return kBackKey;
+  }
+  return keyNamed(name);
+}
+
+ScriptEvent::Action action(const std::string& name, bool allowMove) {
+  if (name == "down") {
+    return ScriptEvent::Action::down;
+  }
+  if (name == "up") {
+    return ScriptEvent::Action::up;
+  }
+  if (allowMove && name == "move") {
+    return ScriptEvent::Action::move;
+  }
+  throw EventError{"unknown state \"" + name + "\""};
+}
+
+CallArgument argument(const Json& event) {
+  CallArgument arg;
+  auto found = event.find("arg");
+  if (found == event.end()) {
+    return arg;
+  }
+  if (found->is_boolean()) {
+    arg.kind = CallArgument::Kind::flag;
+    arg.flag = found->get<bool>();
+  } else if (found->is_number()) {
+    arg.kind = CallArgument::Kind::number;
+    arg.number = found->get<float>();
+  } else if (found->is_string()) {
+    arg.kind = CallArgument::Kind::text;
+    arg.text = found->get<std::string>();
+  } else {
+    throw EventError{"\"arg\" must be a flag, a number or a text"};
+  }
+  return arg;
+}
+
+std::string text(const Json& value, const char* field) {
+  if (!value.is_string() || value.get<std::string>().empty()) {
+    throw EventError{std::string("\"") + field + "\" must be a text"};
+  }
+  return value.get<std::string>();
+}
+
+ScriptEvent readEvent(const Json& event) {
+  if (!event.is_object()) {
+    throw EventError{"an event must be an object"};
+  }
+  ScriptEvent out;
+  out.at = number(event, "at");
+  if (out.at < 0) {
+    throw EventError{"\"at\" must not be negative"};
+  }
+  if (auto call = event.find("call"); call != event.end()) {
+    out.kind = ScriptEvent::Kind::call;
+    out.name = text(*call, "call");
+    out.argument = argument(event);
+  } else if (auto touch = event.find("touch"); touch != event.end()) {
+    out.kind = ScriptEvent::Kind::touch;
+    out.action = action(text(*touch, "touch"), true);
+    out.finger = static_cast<int>(number(event, "finger"));
+    out.position = {static_cast<float>(number(event, "x")), static_cast<float>(number(event, "y"))};
+  } else if (auto tilt = event.find("tilt"); tilt != event.end()) {
+    out.kind = ScriptEvent::Kind::tilt;
+    if (!tilt->is_array() || tilt->size() != 3 || !(*tilt)[0].is_number() ||
+        !(*tilt)[1].is_number() || !(*tilt)[2].is_number()) {
+      throw EventError{"\"tilt\" must be three numbers"};
+    }
+    out.acceleration = {(*tilt)[0].get<float>(), (*tilt)[1].get<float>(), (*tilt)[2].get<float>()};
+  } else if (auto key = event.find("key"); key != event.end()) {
+    out.kind = ScriptEvent::Kind::key;
+    out.key = keyFromName(text(*key, "key"));
+    if (out.key == Key::none) {
+      throw EventError{"unknown key \"" + key->get<std::string>() + "\""};
+    }
+    if (auto state = event.find("state"); state != event.end()) {
+      out.action = action(text(*state, "state"), false);
+    }
+  } else if (auto press = event.find("press"); press != event.end()) {
+    out.kind = ScriptEvent::Kind::press;
+    out.name = text(*press, "press");
+  } else {
+    throw EventError{"no \"call\", \"touch\", \"tilt\", \"key\" or \"press\""};
+  }
+  return out;
+}
+
+Json writeEvent(const ScriptEvent& event) {
+  Json out;
+  out["at"] = event.at;
+  switch (event.kind) {
+    case ScriptEvent::Kind::call:
+      out["call"] = event.name;
+      if (event.argument.kind == CallArgument::Kind::flag) {
+        out["arg"] = event.argument.flag;
+      } else if (event.argument.kind == CallArgument::Kind::number) {
+        out["arg"] = event.argument.number;
+      } else if (event.argument.kind == CallArgument::Kind::text) {
+        out["arg"] = event.argument.text;
+      }
+      break;
+    case ScriptEvent::Kind::touch:
+      out["touch"] = event.action == ScriptEvent::Action::down   ? "down"
+                     : event.action == ScriptEvent::Action::move ? "move"
+                                                                 : "up";
+      out["finger"] = event.finger;
+      out["x"] = event.position.x;
+      out["y"] = event.position.y;
+      break;
+    case ScriptEvent::Kind::tilt:
+      out["tilt"] = {event.acceleration.x, event.acceleration.y, event.acceleration.z};
+      break;
+    case ScriptEvent::Kind::key:
+      out["key"] =
+          event.key == kBackKey ? std::string(kBackKeyName) : std::string(keyName(event.key));
+      if (event.action != ScriptEvent::Action::tap) {
+        out["state"] = event.action == ScriptEvent::Action::down ? "down" : "up";
+      }
+      break;
+    case ScriptEvent::Kind::press:
+      out["press"] = event.name;
+      break;
+  }
+  return out;
+}
+
+}  // namespace
+
+bool InputScript::parse(const std::string& text, InputScript& script, std::string& error) {
+  Json document = Json::parse(text, nullptr, false, true);
+  if (document.is_discarded()) {
+    error = "the input file is not JSON";
+    return false;
+  }
+  auto events = document.find("events");
+  if (!document.is_object() || events == document.end() || !events->is_array()) {
+    error = "the input file needs an \"events\" list";
+    return false;
+  }
+  script.events.clear();
+  for (std::size_t i = 0; i < events->size(); ++i) {
+    const Json& event = (*events)[i];
+    try {
+      script.events.push_back(readEvent(event));
+    } catch (const EventError& problem) {
+      error = "event " + std::to_string(i) + " " + event.dump() + ": " + problem.text;
+      return false;
+    } catch (const Json::exception&) {
+      error = "event " + std::to_string(i) + " " + event.dump() + ": a field has the wrong type";
+      return false;
+    }
+  }
+  return true;
+}
+
+bool InputScript::read(const std::filesystem::path& file, InputScript& script, std::string& error) {
+  std::ifstream in(file);
+  if (!in) {
+    error = "cannot read the input file '" + file.string() + "'";
+    return false;
+  }
+  std::stringstream contents;
+  contents << in.rdbuf();
+  if (!parse(contents.str(), script, error)) {
+    error = file.string() + ": " + error;
+    return false;
+  }
+  return true;
+}
+
+std::string InputScript::toText() const {
+  std::string out = "{\"events\": [\n";
+  for (std::size_t i = 0; i < events.size(); ++i) {
+    out += "  " + writeEvent(events[i]).dump() + (i + 1 < events.size() ? ",\n" : "\n");
+  }
+  return out + "]}\n";
+}
+
+bool InputScript::write(const std::filesystem::path& file) const {
+  std::ofstream out(file, std::ios::trunc);
+  out << toText();
+  return static_cast<bool>(out.flush());
+}
+
+}  // namespace platform
