@@ -59,6 +59,7 @@ SceneObject& Engine::createObject(std::string name, Transform* parent) {
   object.dormant_ = openBatches_ > 0;
   if (parent) {
     object.transform_->parent_ = parent;
+    object.transform_->touch();
     parent->children_.push_back(object.transform_);
   }
   activationChanged(object);

@@ -13,6 +13,7 @@ Vec3 Transform::position() const {
 
 void Transform::setPosition(Vec3 position) {
   localPosition_ = parent_ ? parent_->inverseTransformPoint(position) : position;
+  touch();
 }
 
 Quat Transform::rotation() const {
@@ -22,6 +23,7 @@ Quat Transform::rotation() const {
 void Transform::setRotation(Quat rotation) {
   Quat q = rotation.normalized();
   localRotation_ = parent_ ? (parent_->rotation().inverse() * q).normalized() : q;
+  touch();
 }
 
 void Transform::setPositionAndRotation(Vec3 position, Quat rotation) {
@@ -108,6 +110,7 @@ void Transform::setParent(Transform* parent, bool keepWorldPose) {
     siblings.erase(std::remove(siblings.begin(), siblings.end(), this), siblings.end());
   }
   parent_ = parent;
+  touch();
   if (parent_) {
     parent_->children_.push_back(this);
   }

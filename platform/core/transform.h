@@ -3,6 +3,8 @@
 // Every scene object carries one transform: its place in the object tree and its position,
 // rotation and scale relative to its parent.
 
+#include <algorithm>
+#include <cstdint>
 #include <string_view>
 #include <vector>
 
@@ -16,11 +18,20 @@ enum class Space { self, world };
 class Transform final : public Component {
  public:
   Vec3 localPosition() const { return localPosition_; }
-  void setLocalPosition(Vec3 position) { localPosition_ = position; }
+  void setLocalPosition(Vec3 position) {
+    localPosition_ = position;
+    touch();
+  }
   Quat localRotation() const { return localRotation_; }
-  void setLocalRotation(Quat rotation) { localRotation_ = rotation.normalized(); }
+  void setLocalRotation(Quat rotation) {
+    localRotation_ = rotation.normalized();
+    touch();
+  }
   Vec3 localScale() const { return localScale_; }
-  void setLocalScale(Vec3 scale) { localScale_ = scale; }
+  void setLocalScale(Vec3 scale) {
+    localScale_ = scale;
+    touch();
+  }
   Vec3 localEulerAngles() const { return localRotation_.eulerAngles(); }
   void setLocalEulerAngles(Vec3 degrees) { setLocalRotation(Quat::euler(degrees)); }
 
@@ -69,15 +80,31 @@ class Transform final : public Component {
   bool isChildOf(const Transform& ancestor) const;
   int siblingIndex() const;
 
+  // Grows whenever this transform or one of its ancestors is moved, turned, scaled or
+  // re-parented, so a system can tell in a few reads whether a world pose may have changed.
+  std::uint64_t changeStamp() const {
+    std::uint64_t stamp = stamp_;
+    for (const Transform* t = parent_; t; t = t->parent_) {
+      stamp = std::max(stamp, t->stamp_);
+    }
+    return stamp;
+  }
+  // This transform's own part of changeStamp, and the newest stamp of any transform.
+  std::uint64_t ownChangeStamp() const { return stamp_; }
+  static std::uint64_t latestChangeStamp() { return lastStamp_; }
+
  private:
   friend class SceneObject;
   friend class Engine;
   Transform() { updatable_ = false; }
+  void touch() { stamp_ = ++lastStamp_; }
 
   Vec3 localPosition_;
   Quat localRotation_;
   Vec3 localScale_ = Vec3::one();
   Transform* parent_ = nullptr;
+  std::uint64_t stamp_ = 0;
+  static inline std::uint64_t lastStamp_ = 0;
   std::vector<Transform*> children_;
 };
 
