@@ -1,0 +1,334 @@
+#include "game/state/general.h"
+
+#include <charconv>
+#include <string>
+
+#include "game/cameras/camera_control.h"
+#include "game/cameras/top_down_camera.h"
+#include "game/mechanics/collision_effect.h"
+#include "game/promotion/ads_manager.h"
+#include "game/state/custom_player_prefs.h"
+#include "game/state/game_manager.h"
+#include "game/state/level_outcome.h"
+#include "game/vehicle/car_controller.h"
+#include "platform/anim/animator.h"
+#include "platform/audio/audio_source.h"
+#include "platform/core/engine.h"
+#include "platform/core/fields.h"
+#include "platform/core/log.h"
+#include "platform/render/camera.h"
+#include "platform/services/analytics.h"
+#include "platform/store/progress.h"
+#include "platform/ui/image.h"
+#include "platform/ui/text.h"
+
+namespace game {
+
+using platform::Progress;
+using platform::Time;
+using platform::WaitRealtimeSeconds;
+using platform::WaitSeconds;
+
+namespace {
+
+constexpr float kRunning = 1;
+constexpr float kFrozen = 0;
+constexpr float kColorScale = 255;
+
+void setActive(const platform::Ref<platform::SceneObject>& object, bool active) {
+  if (object) {
+    object->setActive(active);
+  }
+}
+
+int levelIndex() {
+  return Progress::getInt(keys::kLevelNumber);
+}
+
+std::string levelBeingPlayed() {
+  GameManager* registry = GameManager::instance.get().get();
+  return registry ? registry->LevelBeingPlayed : std::string();
+}
+
+}  // namespace
+
+const std::array<General::Praise, General::kPraiseCount> General::kPraises = {{
+    {"Good Job!", 255, 145, 0},
+    {"Excellent!", 47, 193, 193},
+    {"Well Done!", 47, 221, 115},
+    {"Super!", 255, 100, 162},
+}};
+
+void General::describeFields(platform::FieldVisitor& fields) {
+  fields("CurrentStars", CurrentStars);
+  fields("thisCameraController", thisCameraController);
+  fields("CE", CE);
+  fields("topCamera", topCamera);
+  fields("mainControls", mainControls);
+  fields("pausePanel", pausePanel);
+  fields("gameoverPanel", gameoverPanel);
+  fields("completePanel", completePanel);
+  fields("quitgamePanel", quitgamePanel);
+  fields("tutorialPanel", tutorialPanel);
+  fields("SecondTutorialPane", SecondTutorialPane);
+  fields("ThirdTutorialPanel", ThirdTutorialPanel);
+  fields("crashedImage", crashedImage);
+  fields("successImage", successImage);
+  fields("CrashInfo", CrashInfo);
+  fields("steeringWheel", steeringWheel);
+  fields("steeringWheelParent", steeringWheelParent);
+  fields("CautionImage", CautionImage);
+  fields("ReverseSensor", ReverseSensor);
+  fields("PointersStuff", PointersStuff);
+  fields("goodjob", goodjob);
+  fields("clap_sound", clap_sound);
+  fields("thisCarController", thisCarController);
+  fields("leftButton", leftButton);
+  fields("rightButton", rightButton);
+  fields("steeringControllsButton", steeringControllsButton);
+  fields("tiltControlsButton", tiltControlsButton);
+  fields("buttonControlsButton", buttonControlsButton);
+  fields("Brake1", Brake1);
+  fields("Brake2", Brake2);
+  fields("gearLever", gearLever);
+  fields("TDC", TDC);
+  fields("CameraResetButton", CameraResetButton);
+  fields("anim", anim);
+  fields("ControllerImages", ControllerImages);
+}
+
+void General::awake() {
+  Instance = this;
+}
+
+void General::start() {
+  CurrentStars = kStartingStars;
+  Time::setTimeScale(kRunning);
+  soundsOff = false;
+  gameOver = false;
+  levelComplete = false;
+  resetCrashCount();
+  platform::Log::info("Level Start Val " + std::to_string(levelIndex()));
+  Animation_work();
+  platform::Analytics::customEvent(std::string(kLevelStartEvent),
+                                   {{std::string(kLevelIndexParam), levelIndex() + 1}});
+}
+
+void General::update() {
+  moveGearLever();
+  watchOutcome();
+}
+
+void General::watchOutcome() {
+  if (gameOver) {
+    DisableTutorials();
+    if (!once) {
+      setActive(CrashInfo, false);
+      soundsOff = true;
+      once = true;
+      levelEnd_ = LevelEnd::gameOver;
+      startSequence(GameOverScreen());
+    }
+  }
+  if (levelComplete) {
+    DisableTutorials();
+    if (!once) {
+      setActive(CrashInfo, false);
+      soundsOff = true;
+      once = true;
+      levelEnd_ = LevelEnd::levelComplete;
+      startSequence(LevelCompleteScreen());
+    }
+  }
+}
+
+void General::setWheelEnabled(bool enabled) {
+  if (steeringWheel) {
+    steeringWheel->setEnabled(enabled);
+  }
+  if (steeringWheelParent) {
+    steeringWheelParent->setEnabled(enabled);
+  }
+}
+
+void General::requestInterstitial() {
+  if (Ads_Manager* ads = Ads_Manager::Instance.get().get()) {
+    ads->Show_Service_Video();
+  }
+}
+
+platform::Sequence General::GameOverScreen() {
+  setActive(mainControls, false);
+  setActive(crashedImage, true);
+  setWheelEnabled(false);
+  if (thisCameraController) {
+    thisCameraController->setEnabled(false);
+  }
+  if (CE) {
+    CE->setEnabled(true);
+  }
+  co_await WaitRealtimeSeconds(kBannerRealSeconds);
+  setActive(crashedImage, false);
+  setActive(gameoverPanel, true);
+  co_await WaitSeconds(kAdvertisementDelaySeconds);
+  requestInterstitial();
+  ShowLargeBanner();
+}
+
+void General::showPraise() {
+  std::uniform_int_distribution<int> draw(1, kPraiseCount);
+  const Praise& praise = kPraises[static_cast<std::size_t>(draw(praiseRandom.get()) - 1)];
+  if (clap_sound) {
+    clap_sound->play();
+  }
+  if (goodjob) {
+    goodjob->setText(std::string(praise.text));
+    goodjob->setColor(
+        {praise.red / kColorScale, praise.green / kColorScale, praise.blue / kColorScale, 1});
+  }
+}
+
+void General::storeCompletionKey() {
+  int index = levelIndex();
+  int number = index + 1;
+  if (number >= keys::kFirstLevelWithCompletionKey && number <= keys::kLastLevelWithCompletionKey) {
+    Progress::setInt(keys::completionKey(number), 1);
+  }
+}
+
+platform::Sequence General::LevelCompleteScreen() {
+  GameManager* registry = GameManager::instance.get().get();
+  platform::Analytics::customEvent(
+      std::string(kLevelCompleteEvent),
+      {{std::string(kLevelIndexParam), levelIndex() + 1},
+       {std::string(kLevelFailedParam), registry ? registry->deathCount : 0}});
+  if (goodjob) {
+    goodjob->sceneObject().setActive(true);
+  }
+  showPraise();
+  co_await WaitSeconds(kPraiseSeconds);
+
+  if (goodjob) {
+    goodjob->sceneObject().setActive(false);
+  }
+  if (GameManager* manager = GameManager::instance.get().get()) {
+    manager->deathCount = 0;
+  }
+  setActive(mainControls, false);
+  setActive(successImage, true);
+  setWheelEnabled(false);
+  storeCompletionKey();
+  co_await WaitRealtimeSeconds(kBannerRealSeconds);
+
+  setActive(successImage, false);
+  setActive(completePanel, true);
+  std::string layoutName = std::string(kLayoutPrefix) + levelBeingPlayed();
+  platform::SceneObject* layout = engine().find(layoutName);
+  if (layout && layout->compareTag(kRatingLevelTag)) {
+    // The rating prompt takes the place of the advertisement on these levels.
+    platform::Log::info("This is a Raing Unlock Ad Stage");
+    co_return;
+  }
+  ShowLargeBanner();
+  co_await WaitSeconds(kAdvertisementDelaySeconds);
+  requestInterstitial();
+  if (topCamera) {
+    if (auto* driving = topCamera->getComponent<CameraControl>()) {
+      driving->setEnabled(false);
+    }
+  }
+}
+
+void General::PauseGameButton() {
+  startSequence(PauseCustom());
+}
+
+platform::Sequence General::PauseCustom() {
+  if (CautionImage) {
+    CautionImage->setEnabled(false);
+  }
+  setActive(ReverseSensor, false);
+  platform::Log::info("Time Scale To 0");
+  if (CrashInfo && CrashInfo->activeSelf()) {
+    CrashInfo->setActive(false);
+  }
+  soundsOff = true;
+  setActive(mainControls, false);
+  setActive(pausePanel, true);
+  setWheelEnabled(false);
+  ShowLargeBanner();
+  int resumesBefore = resumeCount_;
+  co_await WaitRealtimeSeconds(kPauseAdvertisementRealSeconds);
+  // A resume pressed during the wait has already let the game run on: freezing it now would
+  // stop the game behind the driving controls with no pause panel to leave by.
+  if (resumeCount_ != resumesBefore) {
+    co_return;
+  }
+  requestInterstitial();
+  ShowLargeBanner();
+  Time::setTimeScale(kFrozen);
+}
+
+void General::ResumeGameButton() {
+  ++resumeCount_;
+  setActive(CrashInfo, true);
+  if (CautionImage) {
+    CautionImage->setEnabled(true);
+  }
+  for (const auto& pointer : PointersStuff) {
+    setActive(pointer, true);
+  }
+  Time::setTimeScale(kRunning);
+  soundsOff = false;
+  setActive(mainControls, true);
+  setActive(pausePanel, false);
+  if (Progress::getInt(keys::kController) == kSteeringMethod) {
+    setWheelEnabled(true);
+  }
+}
+
+void General::RestartButton() {
+  engine().loadScene(engine().activeSceneName());
+}
+
+void General::MainMenuButton() {
+  engine().loadScene(std::string(kMainMenuScene));
+}
+
+void General::NextLevelButton() {
+  if (levelIndex() == kLastLevelIndex) {
+    MainMenuButton();
+    return;
+  }
+  GameManager* registry = GameManager::instance.get().get();
+  if (!registry) {
+    return;
+  }
+  const std::string& text = registry->LevelBeingPlayed;
+  int number = 0;
+  auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), number);
+  if (text.empty() || error != std::errc() || end != text.data() + text.size()) {
+    return;
+  }
+  registry->LevelBeingPlayed = std::to_string(number + 1);
+  RestartButton();
+  Progress::setInt(keys::kLevelNumber, levelIndex() + 1);
+}
+
+void General::QuitGameYes() {
+  engine().quit();
+}
+
+void General::QuitGameNo() {
+  Time::setTimeScale(kRunning);
+  setActive(mainControls, true);
+  setActive(quitgamePanel, false);
+}
+
+void General::DisableTutorials() {
+  setActive(tutorialPanel, false);
+  setActive(SecondTutorialPane, false);
+  setActive(ThirdTutorialPanel, false);
+}
+
+}  // namespace game
