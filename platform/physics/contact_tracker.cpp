@@ -26,8 +26,9 @@ Collision mirrored(const Collision& fromA) {
   fromB.impulse = -fromA.impulse;
   fromB.contactCount = fromA.contactCount;
   for (std::size_t i = 0; i < fromA.contactCount; ++i) {
-    fromB.contacts[i] = {fromA.contacts[i].point, -fromA.contacts[i].normal,
-                         fromA.contacts[i].separation};
+    // The point on the other surface: for B's view, on A's.
+    const ContactPoint& p = fromA.contacts[i];
+    fromB.contacts[i] = {p.point + p.normal * p.separation, -p.normal, p.separation};
   }
   return fromB;
 }
