@@ -16,6 +16,7 @@ constexpr std::array<std::string_view, static_cast<std::size_t>(Key::count)> kKe
     "v",         "w",         "x",          "y",           "z",
     "digit0",    "digit1",    "digit2",     "digit3",      "digit4",
     "digit5",    "digit6",    "digit7",     "digit8",      "digit9",
+    "f12",
 };
 
 }  // namespace

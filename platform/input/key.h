@@ -58,6 +58,7 @@ enum class Key {
   digit7,
   digit8,
   digit9,
+  f12,
   count,
 };
 
