@@ -117,6 +117,11 @@ void registerProceduralClips() {
   static const bool registered = [] {
     AssetLibrary::add(std::string(AudioClip::kAssetKind), synthesiseApplause());
     AssetLibrary::add(std::string(AudioClip::kAssetKind), synthesiseClick());
+    AssetLibrary::add(std::string(AudioClip::kAssetKind), synthesiseEngineLoop());
+    AssetLibrary::add(std::string(AudioClip::kAssetKind), synthesiseEngineStart());
+    AssetLibrary::add(std::string(AudioClip::kAssetKind), synthesiseReverseBeep());
+    AssetLibrary::add(std::string(AudioClip::kAssetKind), synthesiseCrash());
+    AssetLibrary::add(std::string(AudioClip::kAssetKind), synthesiseVictory());
     return true;
   }();
   (void)registered;

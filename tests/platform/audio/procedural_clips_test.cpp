@@ -58,12 +58,53 @@ TEST_P(ProceduralClip, IsRegisteredAudibleOfItsLengthAndLoopsWithoutAClick) {
 
 INSTANTIATE_TEST_SUITE_P(Clips, ProceduralClip,
                          ::testing::Values(ClipCase{kApplauseClip, kApplauseSeconds},
-                                           ClipCase{kClickClip, kClickSeconds}),
+                                           ClipCase{kClickClip, kClickSeconds},
+                                           ClipCase{kEngineStartClip, kEngineStartSeconds},
+                                           ClipCase{kReverseBeepClip, kReverseBeepSeconds},
+                                           ClipCase{kCrashClip, kCrashSeconds},
+                                           ClipCase{kVictoryClip, kVictorySeconds}),
                          [](const auto& info) { return std::string(info.param.name); });
 
 TEST(ProceduralClips, SameSamplesEveryTime) {
   EXPECT_EQ(synthesiseApplause()->samples(), synthesiseApplause()->samples());
   EXPECT_EQ(synthesiseClick()->samples(), synthesiseClick()->samples());
+  EXPECT_EQ(synthesiseEngineLoop()->samples(), synthesiseEngineLoop()->samples());
+  EXPECT_EQ(synthesiseEngineStart()->samples(), synthesiseEngineStart()->samples());
+  EXPECT_EQ(synthesiseCrash()->samples(), synthesiseCrash()->samples());
+}
+
+// The engine loop plays without pause: it is never silent, and wrapping from its end to its
+// start is no bigger a step than the sound takes anywhere inside.
+TEST(ProceduralClips, EngineLoopRunsRoundWithoutASeam) {
+  registerAudioAssets();
+  Engine engine;
+  auto clip = AssetLibrary::load<AudioClip>(kEngineLoopClip);
+  ASSERT_TRUE(clip);
+  const std::vector<float>& samples = clip->samples();
+  EXPECT_NEAR(clip->length(), kEngineLoopSeconds, 1.0f / clip->sampleRate());
+  EXPECT_GT(rms(samples), 0.05f);
+  float inside = largestStep(samples);
+  EXPECT_LE(std::fabs(samples.back() - samples.front()), inside);
+  // Each tenth of the loop carries its share of the sound: no gap a driver would hear as a
+  // stutter on every turn of the loop.
+  std::size_t tenth = samples.size() / 10;
+  for (std::size_t i = 0; i < 10; ++i) {
+    std::vector<float> part(samples.begin() + static_cast<long>(i * tenth),
+                            samples.begin() + static_cast<long>((i + 1) * tenth));
+    EXPECT_GT(rms(part), 0.5f * rms(samples)) << "tenth " << i;
+  }
+}
+
+// The beep sounds for its first half and is silent for the rest, so looping it beeps once a
+// second.
+TEST(ProceduralClips, ReverseBeepIsToneThenSilence) {
+  auto clip = synthesiseReverseBeep();
+  const std::vector<float>& samples = clip->samples();
+  auto toneEnd = static_cast<std::size_t>(kReverseBeepToneSeconds * clip->sampleRate());
+  std::vector<float> tone(samples.begin(), samples.begin() + static_cast<long>(toneEnd));
+  std::vector<float> pause(samples.begin() + static_cast<long>(toneEnd), samples.end());
+  EXPECT_GT(rms(tone), 0.2f);
+  EXPECT_EQ(rms(pause), 0.0f);
 }
 
 TEST(Synth, SeamlessLoopJoinsItsEndToItsStart) {
