@@ -104,15 +104,14 @@ bool WheelCollider::getGroundHit(WheelHit& hit) const {
 }
 
 void WheelCollider::getWorldPose(Vec3& position, Quat& rotation) const {
-  if (dynamics_.poseValid) {
-    position = dynamics_.meshPosition;
-    rotation = dynamics_.meshRotation;
-    return;
-  }
-  // Before the first step: hanging at full extension.
-  const Transform& t = transform();
-  rotation = t.rotation() * Quat::angleAxis(steerAngle_, Vec3::up());
-  position = t.transformPoint(center) - t.up() * suspensionDistance;
+  // From the body's pose as it is now, so the mesh never lags the car by a step.
+  RigidBody* body = attachedRigidbody();
+  const Transform& frame = body ? body->transform() : transform();
+  float travel = dynamics_.poseValid ? dynamics_.travel : suspensionDistance;
+  position = transform().transformPoint(center) - frame.up() * travel;
+  rotation = (frame.rotation() * Quat::angleAxis(steerAngle_, Vec3::up()) *
+              Quat::angleAxis(dynamics_.rollAngle, Vec3::right()))
+                 .normalized();
 }
 
 RigidBody* WheelCollider::attachedRigidbody() const {

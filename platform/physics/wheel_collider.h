@@ -92,8 +92,8 @@ class WheelCollider final : public Component {
     float stillSeconds = 0;
     bool holding = false;
     bool poseValid = false;
-    Vec3 meshPosition;
-    Quat meshRotation;
+    float travel = 0;  // from the mount point down to the wheel centre
+    Vec3 holdAnchor;   // where a holding wheel stopped
     // Mount point relative to the body's centre of mass, and when it was measured.
     Vec3 mountLocal;
     std::uint64_t mountStamp = ~0ull;

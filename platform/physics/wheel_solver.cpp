@@ -18,8 +18,14 @@ constexpr float kSlipSpeedFloor = 0.5f;
 // Below this contact speed for this long, with the brake on or no motor torque, a wheel holds.
 constexpr float kStillSpeed = 0.1f;
 constexpr float kStillSeconds = 0.1f;
-// Rolling resistance as a share of the load, while the wheel is neither driven nor braked.
+// Rolling resistance as a share of the load, while the wheel is neither driven nor braked and
+// rolls slower than kRollingResistanceSpeed: it brings a coasting car to rest without changing
+// what motor and brake torques do at speed.
 constexpr float kRollingResistance = 0.01f;
+constexpr float kRollingResistanceSpeed = 1.0f;
+// Share of a held wheel's drift from where it stopped that is taken back each step.
+constexpr float kHoldCorrection = 0.2f;
+constexpr float kHoldReach = 0.05f;
 // Contacts whose normal leans further from the body's up than this are walls, not ground.
 constexpr float kGroundMinimumUp = 0.4f;
 constexpr float kSmallestRadius = 0.01f;
@@ -99,6 +105,8 @@ struct WheelRow {
   float sideLimit = 0;
   float forwardMass = 0;  // inverse of the row's effective mass, body part only
   float sideMass = 0;
+  float forwardBias = 0;  // speeds that take a held wheel back to where it stopped
+  float sideBias = 0;
   float forwardImpulse = 0;
   float sideImpulse = 0;
   float brakeImpulse = 0;
@@ -186,23 +194,32 @@ void findGround(PhysicsWorld::State& world, const BodyRecord& record, WheelRow& 
   }
 }
 
+// The brake pulls the wheel's spin towards zero, never past it.
+void brakeRow(WheelRow& row) {
+  float wanted = row.brakeImpulse - row.spin * row.inertia;
+  if (std::fabs(wanted) <= row.brakeLimit) {
+    row.brakeImpulse = wanted;
+    row.spin = 0;
+    return;
+  }
+  float total = std::clamp(wanted, -row.brakeLimit, row.brakeLimit);
+  row.spin += (total - row.brakeImpulse) / row.inertia;
+  row.brakeImpulse = total;
+}
+
 void solveRows(std::vector<WheelRow>& rows, BodyView& body) {
   for (int pass = 0; pass < kSolverIterations; ++pass) {
     for (WheelRow& row : rows) {
       if (!row.grounded) {
         continue;
       }
-      // The brake pulls the wheel's spin towards zero, never past it.
       if (!row.holding && row.brakeLimit > 0) {
-        float total =
-            std::clamp(row.brakeImpulse - row.spin * row.inertia, -row.brakeLimit, row.brakeLimit);
-        row.spin += (total - row.brakeImpulse) / row.inertia;
-        row.brakeImpulse = total;
+        brakeRow(row);
       }
       // Along the tyre: the contact moves at the wheel's rolling speed (zero while holding).
       btVector3 velocity = body.pointVelocity(row.arm) - row.groundVelocity;
       float rolling = row.holding ? 0.0f : row.spin * row.radius;
-      float error = velocity.dot(row.forward) - rolling;
+      float error = velocity.dot(row.forward) - rolling + row.forwardBias;
       float mass = row.forwardMass + (row.holding ? 0.0f : row.radius * row.radius / row.inertia);
       float total =
           std::clamp(row.forwardImpulse - error / mass, -row.forwardLimit, row.forwardLimit);
@@ -214,8 +231,8 @@ void solveRows(std::vector<WheelRow>& rows, BodyView& body) {
       }
       // Across the tyre: no sideways sliding.
       velocity = body.pointVelocity(row.arm) - row.groundVelocity;
-      total = std::clamp(row.sideImpulse - velocity.dot(row.side) / row.sideMass, -row.sideLimit,
-                         row.sideLimit);
+      total = std::clamp(row.sideImpulse - (velocity.dot(row.side) + row.sideBias) / row.sideMass,
+                         -row.sideLimit, row.sideLimit);
       body.apply(row.side * (total - row.sideImpulse), row.arm);
       row.sideImpulse = total;
       // Both directions share one grip: scale them down together when it is exceeded.
@@ -235,6 +252,12 @@ void solveRows(std::vector<WheelRow>& rows, BodyView& body) {
           row.sideImpulse += sideDelta;
         }
       }
+    }
+  }
+  // The last word is the brake's, so a locked wheel ends the step at rest.
+  for (WheelRow& row : rows) {
+    if (row.grounded && !row.holding && row.brakeLimit > 0) {
+      brakeRow(row);
     }
   }
 }
@@ -316,7 +339,9 @@ void solveWheels(PhysicsWorld::State& world, BodyRecord& record, float h) {
 
     float travel = std::max(wheel->suspensionDistance, kSmallestTravel);
     float compression = travel - row.travel;
-    btVector3 mountVelocity = body.pointVelocity(row.mount - centre) - row.groundVelocity;
+    // The spring's speed before this step's gravity: at rest it is zero.
+    btVector3 mountVelocity =
+        startVelocity + startAngular.cross(row.mount - centre) - row.groundVelocity;
     float compressionSpeed = mountVelocity.dot(-up);
     float force = wheel->sprungMass() * kGravity +
                   wheel->spring * (compression - wheel->targetPosition * travel) +
@@ -334,6 +359,13 @@ void solveWheels(PhysicsWorld::State& world, BodyRecord& record, float h) {
     row.holding = state.holding;
     if (row.holding) {
       row.spin = 0;
+      btVector3 drift = point - toBt(state.holdAnchor);
+      if (drift.length() > kHoldReach) {
+        state.holdAnchor = fromBt(point);
+        drift.setZero();
+      }
+      row.forwardBias = kHoldCorrection * drift.dot(row.forward) / h;
+      row.sideBias = kHoldCorrection * drift.dot(row.side) / h;
     }
     const WheelFrictionCurve& forwardCurve = wheel->forwardFriction;
     const WheelFrictionCurve& sideCurve = wheel->sidewaysFriction;
@@ -343,7 +375,8 @@ void solveWheels(PhysicsWorld::State& world, BodyRecord& record, float h) {
                                  : sideCurve.limit(state.slipSideways);
     row.forwardLimit = forwardGrip * row.load * h;
     row.sideLimit = sideGrip * row.load * h;
-    bool coasting = motor == 0 && brake == 0;
+    bool coasting =
+        motor == 0 && brake == 0 && std::fabs(row.spin * row.radius) < kRollingResistanceSpeed;
     row.brakeLimit = h * (brake + (coasting ? kRollingResistance * row.load * row.radius : 0));
     row.forwardMass = std::max(body.response(row.forward, row.arm), 1e-9f);
     row.sideMass = std::max(body.response(row.side, row.arm), 1e-9f);
@@ -364,7 +397,6 @@ void solveWheels(PhysicsWorld::State& world, BodyRecord& record, float h) {
     }
   }
 
-  btQuaternion bodyRotation = pose.getRotation();
   for (WheelRow& row : rows) {
     WheelCollider& wheel = *row.wheel;
     WheelCollider::Dynamics& state = wheel.dynamics();
@@ -387,8 +419,13 @@ void solveWheels(PhysicsWorld::State& world, BodyRecord& record, float h) {
       bool still = std::fabs(along) < kStillSpeed && std::fabs(across) < kStillSpeed;
       bool restful = wheel.brakeTorque() > 0 || wheel.motorTorque() == 0;
       state.stillSeconds = still && restful ? state.stillSeconds + h : 0.0f;
-      if (state.stillSeconds >= kStillSeconds && restful) {
+      if (state.stillSeconds >= kStillSeconds && restful && !state.holding) {
         state.holding = true;
+        state.holdAnchor = fromBt(row.arm + centre);
+      }
+      // Something stronger than the hold (a push, a crash) has set the car moving.
+      if (!still) {
+        state.holding = false;
       }
       if (state.holding) {
         row.spin = 0;
@@ -398,11 +435,7 @@ void solveWheels(PhysicsWorld::State& world, BodyRecord& record, float h) {
     state.spin = row.spin;
     state.compression = std::max(wheel.suspensionDistance, kSmallestTravel) - row.travel;
     state.rollAngle = std::fmod(state.rollAngle + row.spin * h * kRadToDeg, 360.0f);
-    btVector3 centreOfWheel = row.mount - up * row.travel;
-    state.meshPosition = fromBt(centreOfWheel);
-    state.meshRotation = (fromBt(bodyRotation) * Quat::angleAxis(wheel.steerAngle(), Vec3::up()) *
-                          Quat::angleAxis(state.rollAngle, Vec3::right()))
-                             .normalized();
+    state.travel = row.travel;
     state.poseValid = true;
   }
 }
