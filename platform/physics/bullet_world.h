@@ -74,6 +74,8 @@ struct ColliderRecord {
   int childIndex = -1;
   // A static collider that game code moves becomes kinematic, so it pushes what it meets.
   bool moving = false;
+  int restingSteps = 0;
+  long addedAtStep = 0;
   bool trigger = false;
   int layer = 0;
   std::uint64_t stamp = kNeverSynced;
@@ -126,6 +128,7 @@ struct PhysicsWorld::State {
   std::uint32_t nextId = 1;
   std::uint32_t layerMatrix[32];
   long steps = 0;
+  int movingColliders = 0;  // static colliders now moved as kinematic objects
   std::uint64_t syncedStamp = kNeverSynced;
   bool structureChanged = true;
   float stepSeconds = 0.02f;
@@ -155,6 +158,7 @@ struct PhysicsWorld::State {
   void syncBody(BodyRecord& record, bool scanTransforms);
   void syncCollider(ColliderRecord& record);
   void writeBackBodies();
+  void settleMovedColliders();
   void prepareQueries();
 
   bool pairAllowed(const btCollisionObject* a, const btCollisionObject* b) const;

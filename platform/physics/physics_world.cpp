@@ -22,6 +22,8 @@ constexpr float kSleepLinearSpeed = 0.05f;
 constexpr float kSleepAngularSpeed = 0.05f;  // radians per second
 // Rays longer than this are as good as unlimited in any course.
 constexpr float kUnlimitedRayLength = 100000.0f;
+// A collider game code moved becomes static again after this many steps without moving.
+constexpr int kRestingStepsBeforeStatic = 50;
 
 // The world lives as long as its engine: a fresh engine drops the old world.
 struct WorldHolder final : ClassState {
@@ -278,6 +280,8 @@ PhysicsWorld::State::State(PhysicsWorld& world) : owner(world) {
                                                           solver.get(), configuration.get());
   this->world->setGravity(btVector3(0, -kGravity, 0));
   this->world->setInternalTickCallback(&preTick, this, true);
+  // Static objects keep their bounds until we move them; Bullet would redo all every step.
+  this->world->setForceUpdateAllAabbs(false);
   contacts = std::make_unique<ContactTracker>(*this);
   std::fill(std::begin(layerMatrix), std::end(layerMatrix), ~0u);
 }
@@ -328,6 +332,7 @@ ColliderRecord* PhysicsWorld::State::add(Collider& collider) {
   record->id = nextId++;
   record->trigger = collider.isTrigger();
   record->layer = collider.sceneObject().layer();
+  record->addedAtStep = steps;
   collider.setRecord(record);
   colliders.push_back(std::move(owned));
   rebuildShape(*record);
@@ -650,7 +655,7 @@ void PhysicsWorld::State::syncFromScene() {
   bool scanTransforms = structureChanged || Transform::latestChangeStamp() != syncedStamp;
   structureChanged = false;
   for (auto& record : colliders) {
-    if (record->collider->transform().lossyScale() != record->bakedScale && scanTransforms) {
+    if (scanTransforms && record->collider->transform().lossyScale() != record->bakedScale) {
       rebuildShape(*record);
       if (record->body && !record->trigger) {
         removeBodyObject(*record->body);
@@ -676,6 +681,7 @@ void PhysicsWorld::State::syncFromScene() {
       }
     }
   }
+  settleMovedColliders();
   syncedStamp = Transform::latestChangeStamp();
 }
 
@@ -747,17 +753,49 @@ void PhysicsWorld::State::syncCollider(ColliderRecord& record) {
   }
   record.stamp = stamp;
   btTransform pose = objectPose(transform) * centerOffset(*record.collider, record.bakedScale);
+  if (!record.moving && record.addedAtStep == steps) {
+    // Placed after it was made but before any step: not a move.
+    record.object->setWorldTransform(pose);
+    record.object->setInterpolationWorldTransform(pose);
+    world->updateSingleAabb(record.object.get());
+    return;
+  }
+  record.restingSteps = 0;
   if (!record.moving) {
-    // Moved by game code for the first time: from now on it moves as a kinematic object.
+    // Moved by game code: while it keeps moving it is a kinematic object.
     btTransform before = record.object->getWorldTransform();
     removeOwnObject(record);
     record.moving = true;
+    ++movingColliders;
     addOwnObject(record);
     record.object->setWorldTransform(before);
     record.object->setInterpolationWorldTransform(before);
   }
   record.object->setWorldTransform(pose);
   world->updateSingleAabb(record.object.get());
+}
+
+void PhysicsWorld::State::settleMovedColliders() {
+  if (movingColliders == 0) {
+    return;
+  }
+  movingColliders = 0;
+  for (auto& record : colliders) {
+    if (!record->moving || record->body) {
+      continue;
+    }
+    if (++record->restingSteps < kRestingStepsBeforeStatic) {
+      ++movingColliders;
+      continue;
+    }
+    // Still for a while: static again, so it stops pairing with the rest of the course.
+    btTransform pose = record->object->getWorldTransform();
+    removeOwnObject(*record);
+    record->moving = false;
+    addOwnObject(*record);
+    record->object->setWorldTransform(pose);
+    record->object->setInterpolationWorldTransform(pose);
+  }
 }
 
 void PhysicsWorld::State::writeBackBodies() {
