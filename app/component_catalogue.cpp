@@ -1,5 +1,17 @@
 #include "app/component_catalogue.h"
 
+#include "game/cameras/camera_control.h"
+#include "game/cameras/top_down_camera.h"
+#include "game/mechanics/collision_effect.h"
+#include "game/promotion/ads_manager.h"
+#include "game/promotion/show_ads.h"
+#include "game/state/car_manager.h"
+#include "game/state/game_manager.h"
+#include "game/state/general.h"
+#include "game/state/level_manager.h"
+#include "game/state/panel_switch.h"
+#include "game/vehicle/car_controller.h"
+
 #include "platform/anim/animator.h"
 #include "platform/audio/audio_source.h"
 #include "platform/render/camera.h"
@@ -34,10 +46,63 @@ void registerEngineComponents(platform::ComponentRegistry& registry) {
   registry.add<platform::PointerEventDispatcher>("PointerEventDispatcher");
 }
 
+void registerLevelFlow(platform::ComponentRegistry& registry) {
+  using game::General;
+  registry.add<game::GameManager>("GameManager");
+  registry.add<game::LevelManager>("LevelManager");
+  registry.add<game::CarManager>("CarManager");
+  registry.add<game::PanelSwitch>("PanelSwitch").operation("Switch", &game::PanelSwitch::Switch);
+  registry.add<General>("General")
+      .operation("PauseGameButton", &General::PauseGameButton)
+      .operation("ResumeGameButton", &General::ResumeGameButton)
+      .operation("RestartButton", &General::RestartButton)
+      .operation("NextLevelButton", &General::NextLevelButton)
+      .operation("MainMenuButton", &General::MainMenuButton)
+      .operation("QuitGameYes", &General::QuitGameYes)
+      .operation("QuitGameNo", &General::QuitGameNo)
+      .operation("ShowLargeBanner", &General::ShowLargeBanner)
+      .operation("ShowSmallBanner", &General::ShowSmallBanner)
+      .operation("DisableTutorials", &General::DisableTutorials)
+      .operation("ToogleAccelerate", &General::ToogleAccelerate)
+      .operation("ToogleBrake", &General::ToogleBrake)
+      .operation("Toogleft", &General::Toogleft)
+      .operation("ToogleRight", &General::ToogleRight)
+      .operation("ControllerChangeButtons", &General::ControllerChangeButtons)
+      .operation("ControllerChangeSteering", &General::ControllerChangeSteering)
+      .operation("ControllerChangeTilt", &General::ControllerChangeTilt)
+      .operation("ReverseButton", &General::ReverseButton)
+      .operation("ChangeCamera", &General::ChangeCamera)
+      .operation("ChangeAlphaToLow", &General::ChangeAlphaToLow);
+}
+
+void registerAdvertising(platform::ComponentRegistry& registry) {
+  using game::Ads_Manager;
+  registry.add<Ads_Manager>("Ads_Manager")
+      .operation("Show_Service_Video", &Ads_Manager::Show_Service_Video)
+      .operation("ShowServiceVideoAd", &Ads_Manager::ShowServiceVideoAd)
+      .operation("Show_Service", &Ads_Manager::Show_Service)
+      .operation("ShowServiceRewardedVideoAd", &Ads_Manager::ShowServiceRewardedVideoAd)
+      .operation("ShowServiceRewardedVideoAdOne", &Ads_Manager::ShowServiceRewardedVideoAdOne)
+      .operation("InitializeAds", &Ads_Manager::InitializeAds)
+      .operation("Reward", &Ads_Manager::Reward);
+  registry.add<game::ShowAds>("ShowAds");
+}
+
+// Declared now with what the level controller touches; their behaviour comes later.
+void registerCarAndCameras(platform::ComponentRegistry& registry) {
+  registry.add<game::CarController>("CarController");
+  registry.add<game::CameraControl>("CameraControl");
+  registry.add<game::TopDownCamera>("TopDownCamera");
+  registry.add<game::CollisionEffect>("CollisionEffect");
+}
+
 }  // namespace
 
 void registerComponents(platform::ComponentRegistry& registry) {
   registerEngineComponents(registry);
+  registerLevelFlow(registry);
+  registerAdvertising(registry);
+  registerCarAndCameras(registry);
 }
 
 }  // namespace app
