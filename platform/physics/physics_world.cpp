@@ -296,9 +296,6 @@ PhysicsWorld::State::~State() {
     removeBodyObject(*record);
     record->body->setRecord(nullptr);
   }
-  for (WheelCollider* wheel : wheels) {
-    (void)wheel;
-  }
   colliders.clear();
   bodies.clear();
 }
