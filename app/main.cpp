@@ -15,6 +15,7 @@
 
 #include "app/component_catalogue.h"
 #include "app/input_replay.h"
+#include "app/level_start.h"
 #include "app/options.h"
 #include "app/report.h"
 #include "platform/audio/audio_system.h"
@@ -39,6 +40,8 @@ constexpr const char* kFirstScene = "MainMenu - Baked";
 constexpr int kBadUsage = 2;
 constexpr int kFailedRun = 1;
 constexpr double kClockTolerance = 1e-9;
+// --until-end lets the end sequence store the result and show its panel before stopping.
+constexpr double kEndSettleSeconds = 3.0;
 
 int fail(const std::string& line, int status = kBadUsage) {
   std::cerr << kApplicationName << ": " << line << '\n';
@@ -64,9 +67,23 @@ void writePreset(const app::PresetKey& preset) {
   }
 }
 
-bool timeIsUp(const platform::Engine& engine, const app::Options& options) {
-  return options.seconds && engine.time().unscaledTime + kClockTolerance >= *options.seconds;
-}
+// When the run ends: the time is up, the game quits, or (--until-end) the level has ended and
+// its end sequence has had time to settle.
+struct StopRule {
+  const app::Options& options;
+  std::optional<double> endedAt;
+
+  bool stopNow(const platform::Engine& engine) {
+    double now = engine.time().unscaledTime;
+    if (engine.quitRequested() || (options.seconds && now + kClockTolerance >= *options.seconds)) {
+      return true;
+    }
+    if (options.untilEnd && !endedAt && app::levelEnded()) {
+      endedAt = now;
+    }
+    return endedAt && now + kClockTolerance >= *endedAt + kEndSettleSeconds;
+  }
+};
 
 // What a run is fed besides the player: an input file and the recording of its input.
 struct Feeding {
@@ -88,7 +105,8 @@ struct Feeding {
 
 // Frames at the fixed headless rate until the time is up or the game quits.
 void runHeadless(platform::Engine& engine, const app::Options& options, Feeding& feeding) {
-  while (!engine.quitRequested() && !timeIsUp(engine, options)) {
+  StopRule stop{options, std::nullopt};
+  while (!stop.stopNow(engine)) {
     feeding.beforeFrame(engine);
     engine.runFrame(platform::kHeadlessFrameSeconds);
   }
@@ -110,7 +128,8 @@ int runWindowed(platform::Engine& engine, platform::Window& window, platform::Re
                 const app::Options& options, Feeding& feeding) {
   bool screenshotDue = !options.screenshotPath.empty();
   float frameSeconds = platform::kHeadlessFrameSeconds;
-  while (!engine.quitRequested() && !timeIsUp(engine, options)) {
+  StopRule stop{options, std::nullopt};
+  while (!stop.stopNow(engine)) {
     window.pumpEvents();
     if (window.closeRequested()) {
       break;
@@ -174,7 +193,9 @@ int main(int argc, char** argv) {
     return 0;
   }
 
-  std::string scene = options.scene.empty() ? kFirstScene : options.scene;
+  std::string scene = options.level           ? app::kGameplayScene
+                      : options.scene.empty() ? kFirstScene
+                                              : options.scene;
   if (!sceneExists(scene)) {
     return fail("unknown scene '" + scene + "'");
   }
@@ -200,6 +221,10 @@ int main(int argc, char** argv) {
   platform::Progress::install(std::move(store));
   for (const app::PresetKey& preset : options.presets) {
     writePreset(preset);
+  }
+  std::string levelError;
+  if (options.level && !app::storeLevelChoice(*options.level, levelError)) {
+    return fail(levelError);
   }
   platform::Analytics::open(dataDir);
   platform::Analytics::setEnabled(options.analytics);
@@ -246,6 +271,9 @@ int main(int argc, char** argv) {
   if (!engine.loadSceneNow(scene)) {
     return fail("scene '" + scene + "' could not be loaded (see the line above)");
   }
+  if (options.level) {
+    app::handLevelToRegistry(*options.level);
+  }
 
   int status = window ? runWindowed(engine, *window, *renderer, options, feeding)
                       : (runHeadless(engine, options, feeding), 0);
@@ -255,7 +283,7 @@ int main(int argc, char** argv) {
   platform::Progress::save();
   if (options.reportPath) {
     app::RunReport report{engine.activeSceneName(), engine.time().unscaledTime,
-                          engine.time().frameCount};
+                          engine.time().frameCount, app::summariseLevel()};
     if (!app::writeReport(report, *options.reportPath)) {
       return fail("cannot write the report to '" + *options.reportPath + "'", kFailedRun);
     }

@@ -50,6 +50,19 @@ ParseResult parseOptions(const std::vector<std::string>& arguments) {
       options.showHelp = true;
     } else if (argument == "--no-analytics") {
       options.analytics = false;
+    } else if (argument == "--until-end") {
+      options.untilEnd = true;
+    } else if (argument == "--level") {
+      int level = 0;
+      if (!value(text)) {
+        return result;
+      }
+      auto [next, error] = std::from_chars(text.data(), text.data() + text.size(), level);
+      if (error != std::errc() || next != text.data() + text.size()) {
+        result.error = "--level needs a level number, not '" + text + "'";
+        return result;
+      }
+      options.level = level;
     } else if (argument == "--inputs") {
       if (!value(options.inputsPath)) {
         return result;
@@ -128,6 +141,8 @@ ParseResult parseOptions(const std::vector<std::string>& arguments) {
   }
   if (options.fullscreen && options.windowed) {
     result.error = "--fullscreen and --windowed cannot be used together";
+  } else if (options.level && !options.scene.empty()) {
+    result.error = "--level starts the gameplay scene; leave out --scene";
   } else if (options.screenshotPath.empty() != !options.screenshotAt) {
     result.error = "--screenshot FILE and --at S go together";
   } else if (options.headless && !options.screenshotPath.empty()) {
@@ -143,6 +158,10 @@ A 3D car-parking game. With no options it opens a window and starts at the main 
 
   --headless           run without a window, sound or GPU, with a fixed frame time of 1/60 s
   --scene NAME         start in the scene NAME ("MainMenu - Baked", "Garage", "Scene01")
+  --level N            start level N (1-45) as the menu's level button would; a level whose
+                       previous level is not completed is refused
+  --until-end          stop when the level is won or lost (after its end sequence has had
+                       a few seconds to store the result)
   --seconds S          stop after S seconds since the scene started (real time; a paused
                        game still stops)
   --data-dir DIR       keep progress (progress.db) and analytics in DIR instead of

@@ -33,6 +33,8 @@ struct Options {
   std::optional<double> screenshotAt;
   std::vector<PresetKey> presets;
   std::string logPath;
+  std::optional<int> level;
+  bool untilEnd = false;
   std::string inputsPath;
   std::string recordPath;
   bool analytics = true;

@@ -40,10 +40,21 @@ std::string jsonText(const std::string& text) {
 }  // namespace
 
 std::string toJson(const RunReport& report) {
+  const LevelSummary& level = report.level;
   std::ostringstream json;
   json.precision(6);
-  json << "{\"scene\": " << jsonText(report.scene) << ", \"seconds\": " << std::fixed
-       << report.secondsPlayed << ", \"frames\": " << report.frames << "}";
+  json << std::fixed << "{\"scene\": " << jsonText(report.scene) << ", \"level\": " << level.level
+       << ", \"outcome\": " << jsonText(level.outcome) << ", \"stars\": " << level.stars
+       << ", \"crashes\": " << level.crashes << ", \"seconds\": " << report.secondsPlayed
+       << ", \"frames\": " << report.frames << ", \"car\": ";
+  if (level.car) {
+    const platform::Vec3& p = level.car->position;
+    json << "{\"name\": " << jsonText(level.car->name) << ", \"position\": [" << p.x << ", " << p.y
+         << ", " << p.z << "], \"yaw\": " << level.car->yaw << "}";
+  } else {
+    json << "null";
+  }
+  json << "}";
   return json.str();
 }
 

@@ -4,12 +4,15 @@
 
 #include <string>
 
+#include "app/level_start.h"
+
 namespace app {
 
 struct RunReport {
   std::string scene;
   double secondsPlayed = 0;
   long frames = 0;
+  LevelSummary level;
 };
 
 std::string toJson(const RunReport& report);

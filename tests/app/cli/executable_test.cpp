@@ -49,9 +49,10 @@ TEST_F(ExecutableTest, HeadlessRunReportsTheSceneAndTheSecondsPlayed) {
   RunResult r = run("--headless --scene Scene01 --seconds 5 --data-dir '" + dataDir.string() +
                     "' --report -");
   EXPECT_EQ(r.status, 0) << r.out;
-  EXPECT_NE(r.out.find("{\"scene\": \"Scene01\", \"seconds\": 5.000000, \"frames\": 300}"),
+  EXPECT_NE(r.out.find("{\"scene\": \"Scene01\", \"level\": 1, \"outcome\": \"running\", "),
             std::string::npos)
       << r.out;
+  EXPECT_NE(r.out.find("\"seconds\": 5.000000, \"frames\": 300"), std::string::npos) << r.out;
   EXPECT_TRUE(std::filesystem::exists(dataDir / "progress.db"));
 }
 
@@ -61,6 +62,13 @@ TEST_F(ExecutableTest, EverySceneTheGameUsesLoads) {
                       dataDir.string() + "'");
     EXPECT_EQ(r.status, 0) << scene << ": " << r.out;
   }
+}
+
+TEST_F(ExecutableTest, ALevelOpensOnceThePreviousOneIsCompleted) {
+  RunResult r = run("--headless --level 2 --set LEVEL01=1 --seconds 0.1 --report - --data-dir '" +
+                    dataDir.string() + "'");
+  EXPECT_EQ(r.status, 0) << r.out;
+  EXPECT_NE(r.out.find("\"level\": 2,"), std::string::npos) << r.out;
 }
 
 TEST_F(ExecutableTest, PresetKeysAreStoredAndTheLogIsWritten) {
@@ -153,13 +161,16 @@ TEST_P(RefusalTest, ExitsWithStatusTwoAndOneLine) {
 
 INSTANTIATE_TEST_SUITE_P(
     BadRuns, RefusalTest,
-    ::testing::Values(Refusal{"--no-such-flag",
-                              "tight-spot: unknown argument '--no-such-flag' (see --help)"},
-                      Refusal{"--headless --scene Nowhere", "tight-spot: unknown scene 'Nowhere'"},
-                      Refusal{"--headless --screenshot a.png --at 1",
-                              "tight-spot: --screenshot needs a window; leave out --headless"},
-                      Refusal{"--headless --scene Scene01 --seconds 1 --data-dir /proc/forbidden",
-                              "tight-spot: cannot keep progress in '/proc/forbidden'"}));
+    ::testing::Values(
+        Refusal{"--no-such-flag", "tight-spot: unknown argument '--no-such-flag' (see --help)"},
+        Refusal{"--headless --scene Nowhere", "tight-spot: unknown scene 'Nowhere'"},
+        Refusal{"--headless --level 2 --seconds 1 --data-dir /tmp/tight-spot-locked-test",
+                "tight-spot: level 2 is locked"},
+        Refusal{"--headless --level 46", "tight-spot: --level needs a level from 1 to 45, not 46"},
+        Refusal{"--headless --screenshot a.png --at 1",
+                "tight-spot: --screenshot needs a window; leave out --headless"},
+        Refusal{"--headless --scene Scene01 --seconds 1 --data-dir /proc/forbidden",
+                "tight-spot: cannot keep progress in '/proc/forbidden'"}));
 
 TEST(VersionTest, PrintsTheVersion) {
   RunResult r = run("--version");
