@@ -1,0 +1,102 @@
+// The gameplay scene as shipped: every reference of the level controller is wired, the level
+// runs from its start, the buttons reach the controller through the pointer dispatch, and the
+// controls keep their corners from 4:3 to 21:9.
+
+#include <gtest/gtest.h>
+
+#include "app/component_catalogue.h"
+#include "game/state/custom_player_prefs.h"
+#include "game/state/general.h"
+#include "platform/audio/procedural_clips.h"
+#include "platform/core/asset.h"
+#include "platform/core/engine.h"
+#include "platform/input/input_system.h"
+#include "platform/render/built_in_assets.h"
+#include "platform/scene/component_registry.h"
+#include "platform/scene/scene_loader.h"
+#include "platform/services/advertising.h"
+#include "platform/services/analytics.h"
+#include "platform/store/progress.h"
+#include "platform/ui/rect_transform.h"
+
+namespace game {
+namespace {
+
+class Scene01Test : public ::testing::TestWithParam<std::pair<int, int>> {
+ protected:
+  platform::Engine engine;
+  platform::ComponentRegistry registry;
+  platform::SceneLoader loader{registry};
+
+  Scene01Test() {
+    platform::Progress::reset();
+    platform::Analytics::open({});
+    platform::Advertising::reset();
+    platform::AssetLibrary::setRoot(TIGHT_SPOT_SOURCE_DIR "/assets");
+    platform::registerProceduralClips();
+    platform::registerBuiltInRenderAssets();
+    app::registerComponents(registry);
+    loader.install(engine);
+  }
+
+  platform::UiRect screenRect(const char* path) {
+    auto* rect = engine.find(path)->getComponent<platform::RectTransform>();
+    auto corners = rect->worldCorners();
+    return {corners[0].x, corners[0].y, corners[2].x - corners[0].x, corners[2].y - corners[0].y};
+  }
+};
+
+TEST_P(Scene01Test, RunsALevelAndKeepsTheControlsInTheirCorners) {
+  auto [width, height] = GetParam();
+  platform::InputSystem::current().setScreenSize(width, height);
+  ASSERT_TRUE(engine.loadSceneNow("Scene01"));
+  General* general = General::Instance.get().get();
+  ASSERT_TRUE(general);
+  EXPECT_TRUE(general->thisCameraController && general->TDC && general->CE && general->anim &&
+              general->topCamera && general->gearLever && general->goodjob && general->clap_sound);
+  EXPECT_EQ(general->ControllerImages.size(), 8u);
+
+  engine.runFor(4.2);
+  ASSERT_TRUE(general->mainControls->activeInHierarchy());
+  EXPECT_EQ(platform::Progress::getInt(keys::kController), General::kSteeringMethod);
+  EXPECT_TRUE(general->thisCarController) << "the Vantor registered itself";
+
+  float w = static_cast<float>(width), h = static_cast<float>(height);
+  platform::UiRect pedal = screenRect("Controls/Accelerator");
+  platform::UiRect wheel = screenRect("Controls/SteeringWheelParent");
+  platform::UiRect pause = screenRect("Controls/PauseButton");
+  EXPECT_GT(pedal.xMin(), w * 0.5f);
+  EXPECT_LT(pedal.yMax(), h * 0.5f);
+  EXPECT_LT(wheel.xMax(), w * 0.5f);
+  EXPECT_LT(wheel.yMax(), h * 0.6f);
+  EXPECT_LT(pause.xMax(), w * 0.2f);
+  EXPECT_GT(pause.yMin(), h * 0.75f);
+  EXPECT_LT(wheel.xMax(), screenRect("Controls/ReverseButton").xMin()) << "no overlap at 4:3";
+
+  // A tap on the pause button, then on resume, through the ordinary pointer dispatch.
+  auto tap = [&](const char* path) {
+    platform::Vec2 centre = screenRect(path).center();
+    platform::InputSystem::current().feed().touchDown(0, centre);
+    engine.runFrame();
+    platform::InputSystem::current().feed().touchUp(0, centre);
+    engine.runFrame();
+  };
+  tap("Controls/PauseButton");
+  EXPECT_TRUE(engine.find("PausePanel")->activeSelf());
+  engine.runFor(1);
+  EXPECT_EQ(platform::Time::timeScale(), 0);
+  tap("PausePanel/ResumeButton");
+  EXPECT_EQ(platform::Time::timeScale(), 1);
+  EXPECT_TRUE(general->mainControls->activeSelf());
+}
+
+INSTANTIATE_TEST_SUITE_P(AspectRatios, Scene01Test,
+                         ::testing::Values(std::pair{1024, 768}, std::pair{1280, 720},
+                                           std::pair{2520, 1080}),
+                         [](const auto& info) {
+                           return std::to_string(info.param.first) + "x" +
+                                  std::to_string(info.param.second);
+                         });
+
+}  // namespace
+}  // namespace game
