@@ -14,6 +14,12 @@
 
 #include "platform/anim/animator.h"
 #include "platform/audio/audio_source.h"
+#include "platform/physics/box_collider.h"
+#include "platform/physics/capsule_collider.h"
+#include "platform/physics/mesh_collider.h"
+#include "platform/physics/rigid_body.h"
+#include "platform/physics/sphere_collider.h"
+#include "platform/physics/wheel_collider.h"
 #include "platform/render/camera.h"
 #include "platform/render/environment.h"
 #include "platform/render/light.h"
@@ -44,6 +50,12 @@ void registerEngineComponents(platform::ComponentRegistry& registry) {
   registry.add<platform::Text>("Text");
   registry.add<platform::Button>("Button");
   registry.add<platform::PointerEventDispatcher>("PointerEventDispatcher");
+  registry.add<platform::RigidBody>("RigidBody");
+  registry.add<platform::BoxCollider>("BoxCollider");
+  registry.add<platform::SphereCollider>("SphereCollider");
+  registry.add<platform::CapsuleCollider>("CapsuleCollider");
+  registry.add<platform::MeshCollider>("MeshCollider");
+  registry.add<platform::WheelCollider>("WheelCollider");
 }
 
 void registerLevelFlow(platform::ComponentRegistry& registry) {
