@@ -28,6 +28,7 @@
 #include "platform/render/window.h"
 #include "platform/scene/component_registry.h"
 #include "platform/scene/scene_loader.h"
+#include "platform/services/advertising.h"
 #include "platform/services/analytics.h"
 #include "platform/store/progress.h"
 #include "platform/store/progress_store.h"
@@ -93,6 +94,8 @@ struct Feeding {
   // Called once before every frame.
   void beforeFrame(platform::Engine& engine) {
     double now = engine.time().unscaledTime;
+    // House advertisements run in real time, so one shown just before a pause still closes.
+    platform::Advertising::advance(now);
     app::InputRecorder* record = recorder ? &*recorder : nullptr;
     if (replay) {
       replay->playDue(engine, now, record);
@@ -280,6 +283,7 @@ int main(int argc, char** argv) {
   if (feeding.recorder && !feeding.recorder->write(options.recordPath)) {
     return fail("cannot write the recording to '" + options.recordPath + "'", kFailedRun);
   }
+  engine.notifyApplicationQuit();
   platform::Progress::save();
   if (options.reportPath) {
     app::RunReport report{engine.activeSceneName(), engine.time().unscaledTime,

@@ -31,10 +31,8 @@ void Ads_Manager::start() {
   InitializeAds();
 }
 
-void Ads_Manager::update() {
-  if (engine().quitRequested() && !quitHandled_) {
-    OnApplicationQuit();
-  }
+void Ads_Manager::onApplicationQuit() {
+  OnApplicationQuit();
 }
 
 void Ads_Manager::InitializeAds() {
@@ -145,7 +143,6 @@ void Ads_Manager::SpinReward() {
 }
 
 void Ads_Manager::OnApplicationQuit() {
-  quitHandled_ = true;
   Progress::setInt(keys::kCurrentUnlockedSling, 0);
 }
 

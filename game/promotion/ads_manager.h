@@ -57,14 +57,12 @@ class Ads_Manager final : public platform::Component {
   void awake() override;
   void start() override;
   // A quit asked for by the game is seen in the frame it was asked.
-  void update() override;
+  void onApplicationQuit() override;
 
  private:
   // Shows `placement` if the service has it ready; nothing otherwise.
   void showPlacement(std::string_view placement,
                      void (Ads_Manager::*handler)(platform::ShowResult));
-
-  bool quitHandled_ = false;
 };
 
 }  // namespace game

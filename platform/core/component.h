@@ -11,6 +11,7 @@
 //   lateUpdate  each frame, after every update and every resumed sequence
 //   onDisable   when the component or its object stops being active, and before onDestroy
 //   onDestroy   when the component or its object is removed at the end of the frame
+//   onApplicationQuit  once, on every component that has woken, when the program ends in order
 
 #include <functional>
 #include <string_view>
@@ -66,6 +67,7 @@ class Component : public Object {
   virtual void lateUpdate() {}
   virtual void onDisable() {}
   virtual void onDestroy() {}
+  virtual void onApplicationQuit() {}
 
   // Components without callbacks of their own (transforms, plain data) stay off the frame lists.
   bool updatable_ = true;

@@ -588,6 +588,21 @@ bool Engine::loadSceneNow(const std::string& name) {
   return true;
 }
 
+void Engine::notifyApplicationQuit() {
+  if (quitNotified_) {
+    return;
+  }
+  quitNotified_ = true;
+  for (const auto& object : objects_) {
+    for (std::size_t c = 0; c < object->components_.size(); ++c) {
+      Component& component = *object->components_[c];
+      if (component.awoken_ && !component.isDestroyed()) {
+        component.onApplicationQuit();
+      }
+    }
+  }
+}
+
 // --- time -------------------------------------------------------------------------------
 
 float Time::deltaTime() {

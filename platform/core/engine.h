@@ -140,6 +140,9 @@ class Engine {
 
   // --- application ---
   void quit() { quitRequested_ = true; }
+  // The program is ending in order (quit, window closed, time up): every component that has
+  // woken and is not destroyed hears it once. The executable calls it before it exits.
+  void notifyApplicationQuit();
   bool quitRequested() const { return quitRequested_; }
   void setTargetFrameRate(int framesPerSecond) { targetFrameRate_ = framesPerSecond; }
   int targetFrameRate() const { return targetFrameRate_; }
@@ -211,6 +214,7 @@ class Engine {
   bool sceneLoadPending_ = false;
 
   bool quitRequested_ = false;
+  bool quitNotified_ = false;
   int targetFrameRate_ = -1;
   int sleepTimeout_ = 0;
 };

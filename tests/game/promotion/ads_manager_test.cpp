@@ -164,8 +164,7 @@ TEST_F(AdsManagerTest, QuittingResetsTheSlingKey) {
   Progress::setInt(keys::kCurrentUnlockedSling, 3);
   engine.runFrame();
   EXPECT_EQ(Progress::getInt(keys::kCurrentUnlockedSling), 3);
-  engine.quit();
-  engine.runFrame();
+  engine.notifyApplicationQuit();
   EXPECT_EQ(Progress::getInt(keys::kCurrentUnlockedSling), 0);
 }
 

@@ -146,6 +146,28 @@ TEST_F(LifecycleTest, DestroyingAnObjectInItsOwnAwakeStopsItsOtherComponents) {
   EXPECT_EQ(take(), (Lines{"Dup.destroy"}));
 }
 
+class QuitListener : public Component {
+ public:
+  int quits = 0;
+
+ protected:
+  void onApplicationQuit() override { ++quits; }
+};
+
+TEST_F(LifecycleTest, ApplicationQuitReachesEveryWokenComponentOnce) {
+  auto& awake = engine.createObject("Awake").addComponent<QuitListener>();
+  auto& disabled = engine.createObject("Disabled").addComponent<QuitListener>();
+  disabled.setEnabled(false);
+  SceneObject& asleep = engine.createObject("Asleep");
+  asleep.setActive(false);
+  auto& neverWoken = asleep.addComponent<QuitListener>();
+  engine.notifyApplicationQuit();
+  engine.notifyApplicationQuit();
+  EXPECT_EQ(awake.quits, 1);
+  EXPECT_EQ(disabled.quits, 1) << "a disabled component has still woken";
+  EXPECT_EQ(neverWoken.quits, 0);
+}
+
 TEST_F(LifecycleTest, FindSeesActiveObjectsOnlyAndTags) {
   SceneObject& a = engine.createObject("Level1");
   a.setTag("Obstacles");
