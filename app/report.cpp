@@ -2,6 +2,7 @@
 
 #include <cstdio>
 #include <fstream>
+#include <iomanip>
 #include <iostream>
 #include <sstream>
 
@@ -45,8 +46,9 @@ std::string toJson(const RunReport& report) {
   json.precision(6);
   json << std::fixed << "{\"scene\": " << jsonText(report.scene) << ", \"level\": " << level.level
        << ", \"outcome\": " << jsonText(level.outcome) << ", \"stars\": " << level.stars
-       << ", \"crashes\": " << level.crashes << ", \"seconds\": " << report.secondsPlayed
-       << ", \"frames\": " << report.frames << ", \"car\": ";
+       << ", \"crashes\": " << level.crashes << ", \"seconds\": " << std::setprecision(3)
+       << report.secondsPlayed << std::setprecision(6) << ", \"frames\": " << report.frames
+       << ", \"car\": ";
   if (level.car) {
     const platform::Vec3& p = level.car->position;
     json << "{\"name\": " << jsonText(level.car->name) << ", \"position\": [" << p.x << ", " << p.y

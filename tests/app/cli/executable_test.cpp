@@ -52,7 +52,7 @@ TEST_F(ExecutableTest, HeadlessRunReportsTheSceneAndTheSecondsPlayed) {
   EXPECT_NE(r.out.find("{\"scene\": \"Scene01\", \"level\": 1, \"outcome\": \"running\", "),
             std::string::npos)
       << r.out;
-  EXPECT_NE(r.out.find("\"seconds\": 5.000000, \"frames\": 300"), std::string::npos) << r.out;
+  EXPECT_NE(r.out.find("\"seconds\": 5.000, \"frames\": 300"), std::string::npos) << r.out;
   EXPECT_TRUE(std::filesystem::exists(dataDir / "progress.db"));
 }
 
@@ -131,6 +131,33 @@ TEST_F(ExecutableTest, ARecordedRunReplaysToTheSameRecording) {
   EXPECT_NE(recorded.find("\"touch\":\"move\""), std::string::npos) << recorded;
   EXPECT_EQ(recorded, contents(dataDir / "second.json"));
   EXPECT_EQ(first.out, second.out) << "the same report";
+}
+
+TEST_F(ExecutableTest, ALevelIsPausedResumedAndRestartedFromAnInputFile) {
+  {
+    std::ofstream inputs(dataDir / "session.json");
+    inputs << R"({"events": [
+      {"at": 5.0, "press": "PauseButton"},
+      {"at": 6.0, "press": "PausePanel/ResumeButton"},
+      {"at": 7.0, "call": "ToogleAccelerate", "arg": true},
+      {"at": 7.5, "call": "ToogleAccelerate", "arg": false},
+      {"at": 8.0, "press": "PauseButton"},
+      {"at": 9.0, "press": "PausePanel/RestartButton"}]})";
+  }
+  RunResult r = run("--headless --level 1 --inputs '" + (dataDir / "session.json").string() +
+                    "' --until-end --seconds 12 --report - --data-dir '" + dataDir.string() + "'");
+  ASSERT_EQ(r.status, 0) << r.out;
+  EXPECT_NE(r.out.find("{\"scene\": \"Scene01\", \"level\": 1, \"outcome\": \"running\", "
+                       "\"stars\": 3, \"crashes\": 0, \"seconds\": 12.000"),
+            std::string::npos)
+      << r.out;
+  std::ifstream analytics(dataDir / "analytics.jsonl");
+  int starts = 0;
+  for (std::string line; std::getline(analytics, line);) {
+    starts += line.find("\"event\": \"level_start_v72\", \"params\": {\"level_index\": 1}") !=
+              std::string::npos;
+  }
+  EXPECT_EQ(starts, 2) << "the restart starts the level again";
 }
 
 TEST_F(ExecutableTest, AMalformedInputFileEndsTheRunWithOneLine) {
