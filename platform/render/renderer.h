@@ -17,6 +17,7 @@
 
 #include "platform/core/engine.h"
 #include "platform/render/image.h"
+#include "platform/render/render_overlay.h"
 
 namespace platform {
 
@@ -26,15 +27,6 @@ class Material;
 class RenderTexture;
 class Texture;
 class Window;
-
-// Drawn after every camera, over the whole screen; the interface implements this. Called only
-// by a renderer that draws (never headless), with the GL context current, the screen bound,
-// depth testing off and the viewport covering the drawable.
-class RenderOverlay {
- public:
-  virtual ~RenderOverlay() = default;
-  virtual void drawOverlay(int pixelWidth, int pixelHeight) = 0;
-};
 
 struct RenderStats {
   int cameras = 0;

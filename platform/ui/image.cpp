@@ -11,7 +11,7 @@ Image::Image() {
 void Image::describeFields(FieldVisitor& fields) {
   Graphic::describeFields(fields);
   fields("sprite", sprite_);
-  fields("type", type_, {"simple", "filled"});
+  fields("type", type_, {"simple", "filled", "sliced"});
   fields("fillMethod", fillMethod_,
          {"horizontal", "vertical", "radial90", "radial180", "radial360"});
   fields("fillAmount", fillAmount_);

@@ -2,6 +2,7 @@
 
 // A picture on a canvas. A filled image shows only `fillAmount` (0 nothing .. 1 all) of its
 // picture, cut horizontally, vertically or like a clock hand (radial); bars and timers use it.
+// A sliced image stretches its picture's middle and keeps its borders (panels, banners).
 
 #include <memory>
 
@@ -10,7 +11,7 @@
 
 namespace platform {
 
-enum class ImageType { simple, filled };
+enum class ImageType { simple, filled, sliced };
 enum class FillMethod { horizontal, vertical, radial90, radial180, radial360 };
 
 class Image final : public Graphic {
@@ -33,6 +34,7 @@ class Image final : public Graphic {
   void setFillOrigin(int origin) { fillOrigin_ = origin; }
   bool fillClockwise() const { return fillClockwise_; }
   void setFillClockwise(bool clockwise) { fillClockwise_ = clockwise; }
+  // Simple and filled images: the picture keeps its shape, centred in the rectangle.
   bool preserveAspect() const { return preserveAspect_; }
   void setPreserveAspect(bool preserve) { preserveAspect_ = preserve; }
 

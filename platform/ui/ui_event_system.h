@@ -34,6 +34,8 @@ class UiEventSystem final : public EngineSystem {
 
   void addCanvas(Canvas& canvas);
   void removeCanvas(Canvas& canvas);
+  // Enabled canvases in the order they were enabled (the interface drawing walks them).
+  const std::vector<Canvas*>& canvases() const { return canvases_; }
 
   const PointerEventData* eventBeingDelivered() const { return delivering_; }
 
