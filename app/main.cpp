@@ -30,6 +30,7 @@
 #include "platform/scene/scene_loader.h"
 #include "platform/services/advertising.h"
 #include "platform/services/analytics.h"
+#include "platform/services/house_ad_panel.h"
 #include "platform/store/progress.h"
 #include "platform/store/progress_store.h"
 
@@ -38,6 +39,10 @@ namespace {
 constexpr const char* kApplicationName = "tight-spot";
 constexpr const char* kWindowTitle = "Tight Spot";
 constexpr const char* kFirstScene = "MainMenu - Baked";
+// What the house advertisements say.
+const platform::HouseAdContent kHouseAd{"More from the Tight Spot garage",
+                                        "New cars and new courses are on their way.", "X",
+                                        "Stay to the end for your reward."};
 constexpr int kBadUsage = 2;
 constexpr int kFailedRun = 1;
 constexpr double kClockTolerance = 1e-9;
@@ -257,6 +262,8 @@ int main(int argc, char** argv) {
   engine.addSystem(*renderer);
   platform::AudioSystem audio(engine, options.headless ? platform::AudioSystem::Output::silent
                                                        : platform::AudioSystem::Output::device);
+  platform::HouseAdPanel houseAds(kHouseAd);
+  platform::Advertising::setPresenter(&houseAds);
   platform::ComponentRegistry registry;
   app::registerComponents(registry);
   Feeding feeding;
@@ -292,6 +299,7 @@ int main(int argc, char** argv) {
       return fail("cannot write the report to '" + *options.reportPath + "'", kFailedRun);
     }
   }
+  platform::Advertising::setPresenter(nullptr);
   engine.removeSystem(*renderer);
   return status;
 }

@@ -136,19 +136,23 @@ TEST_F(ExecutableTest, ARecordedRunReplaysToTheSameRecording) {
 TEST_F(ExecutableTest, ALevelIsPausedResumedAndRestartedFromAnInputFile) {
   {
     std::ofstream inputs(dataDir / "session.json");
+    // The first pause shows an advertisement (0.5 s after the panel), whose close control
+    // appears 3 s later; the second pause is within the advertisements' cap.
     inputs << R"({"events": [
       {"at": 5.0, "press": "PauseButton"},
       {"at": 6.0, "press": "PausePanel/ResumeButton"},
-      {"at": 7.0, "call": "ToogleAccelerate", "arg": true},
-      {"at": 7.5, "call": "ToogleAccelerate", "arg": false},
-      {"at": 8.0, "press": "PauseButton"},
-      {"at": 9.0, "press": "PausePanel/RestartButton"}]})";
+      {"at": 9.0, "press": "HouseAdvertisementClose"},
+      {"at": 9.5, "press": "PausePanel/ResumeButton"},
+      {"at": 10.0, "call": "ToogleAccelerate", "arg": true},
+      {"at": 10.5, "call": "ToogleAccelerate", "arg": false},
+      {"at": 11.0, "press": "PauseButton"},
+      {"at": 12.0, "press": "PausePanel/RestartButton"}]})";
   }
   RunResult r = run("--headless --level 1 --inputs '" + (dataDir / "session.json").string() +
-                    "' --until-end --seconds 12 --report - --data-dir '" + dataDir.string() + "'");
+                    "' --until-end --seconds 15 --report - --data-dir '" + dataDir.string() + "'");
   ASSERT_EQ(r.status, 0) << r.out;
   EXPECT_NE(r.out.find("{\"scene\": \"Scene01\", \"level\": 1, \"outcome\": \"running\", "
-                       "\"stars\": 3, \"crashes\": 0, \"seconds\": 12.000"),
+                       "\"stars\": 3, \"crashes\": 0, \"seconds\": 15.000"),
             std::string::npos)
       << r.out;
   std::ifstream analytics(dataDir / "analytics.jsonl");
@@ -158,6 +162,7 @@ TEST_F(ExecutableTest, ALevelIsPausedResumedAndRestartedFromAnInputFile) {
               std::string::npos;
   }
   EXPECT_EQ(starts, 2) << "the restart starts the level again";
+  EXPECT_NE(r.out.find("advertising: showing video"), std::string::npos) << r.out;
 }
 
 TEST_F(ExecutableTest, AMalformedInputFileEndsTheRunWithOneLine) {
