@@ -2,7 +2,10 @@
 
 #include "game/cameras/camera_control.h"
 #include "game/cameras/top_down_camera.h"
+#include "game/cameras/winning_camera.h"
 #include "game/mechanics/collision_effect.h"
+#include "game/mechanics/reset_car_position.h"
+#include "game/mechanics/respawn_allowed.h"
 #include "game/promotion/ads_manager.h"
 #include "game/promotion/show_ads.h"
 #include "game/state/car_manager.h"
@@ -11,6 +14,15 @@
 #include "game/state/level_manager.h"
 #include "game/state/panel_switch.h"
 #include "game/vehicle/car_controller.h"
+#include "game/vehicle/child_wheels.h"
+#include "game/vehicle/get_ground_hit_script.h"
+#include "game/vehicle/hold_position.h"
+#include "game/vehicle/paint.h"
+#include "game/vehicle/play_car_engine_sound.h"
+#include "game/vehicle/start_engine.h"
+#include "game/vehicle/steering_wheel.h"
+#include "game/vehicle/temp_script.h"
+#include "game/vehicle/turn_loop_engine.h"
 
 #include "platform/anim/animator.h"
 #include "platform/audio/audio_source.h"
@@ -102,10 +114,34 @@ void registerAdvertising(platform::ComponentRegistry& registry) {
 
 // Declared now with what the level controller touches; their behaviour comes later.
 void registerCarAndCameras(platform::ComponentRegistry& registry) {
-  registry.add<game::CarController>("CarController");
   registry.add<game::CameraControl>("CameraControl");
   registry.add<game::TopDownCamera>("TopDownCamera");
   registry.add<game::CollisionEffect>("CollisionEffect");
+  registry.add<game::WinningCamera>("WinningCamera");
+  registry.add<game::ResetCarPosition>("ResetCarPosition");
+  registry.add<game::RespawnAllowed>("RespawnAllowed");
+}
+
+void registerVehicle(platform::ComponentRegistry& registry) {
+  using game::SteeringWheel;
+  using WiredPointerEvent = void (SteeringWheel::*)();
+  registry.add<game::CarController>("CarController");
+  registry.add<SteeringWheel>("SteeringWheel")
+      .operation("PressEvent", static_cast<WiredPointerEvent>(&SteeringWheel::PressEvent))
+      .operation("DragEvent", static_cast<WiredPointerEvent>(&SteeringWheel::DragEvent))
+      .operation("ReleaseEvent", static_cast<WiredPointerEvent>(&SteeringWheel::ReleaseEvent))
+      .operation("InitEventsSystem", &SteeringWheel::InitEventsSystem)
+      .operation("UpdateRect", &SteeringWheel::UpdateRect)
+      .operation("SetAlpha", &SteeringWheel::SetAlpha);
+  registry.add<game::HoldPosition>("HoldPosition");
+  registry.add<game::GetGroundHitScript>("GetGroundHitScript");
+  registry.add<game::ChildWheels>("ChildWheels");
+  registry.add<game::StartEngine>("StartEngine")
+      .operation("P_EngineSound", &game::StartEngine::P_EngineSound);
+  registry.add<game::PlayCarEngineSound>("PlayCarEngineSound");
+  registry.add<game::TurnLoopEngine>("TurnLoopEngine");
+  registry.add<game::TempScript>("TempScript");
+  registry.add<game::Paint>("Paint");
 }
 
 }  // namespace
@@ -115,6 +151,7 @@ void registerComponents(platform::ComponentRegistry& registry) {
   registerLevelFlow(registry);
   registerAdvertising(registry);
   registerCarAndCameras(registry);
+  registerVehicle(registry);
 }
 
 }  // namespace app

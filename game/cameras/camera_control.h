@@ -18,6 +18,8 @@ class CameraControl final : public platform::Component {
 
   // The point the camera follows and looks at; the reverse button turns it to face backwards.
   platform::Ref<platform::Transform> target;
+  // The car's own transform; the car sets it when it first runs.
+  platform::Ref<platform::Transform> DriveableCar;
   // The pivot's yaw in degrees: 0 is home in forward gear, 180 in reverse gear.
   float rotVal = 0;
 

@@ -1,0 +1,30 @@
+#include "game/vehicle/play_car_engine_sound.h"
+
+#include "game/vehicle/start_engine.h"
+#include "platform/audio/audio_source.h"
+#include "platform/core/log.h"
+#include "platform/core/scene_object.h"
+
+namespace game {
+
+void PlayCarEngineSound::start() {
+  StartEngine::PlayEngineSoundNow.add(this, &PlayCarEngineSound::PlayEngine);
+}
+
+void PlayCarEngineSound::onDestroy() {
+  StartEngine::PlayEngineSoundNow.remove(this, &PlayCarEngineSound::PlayEngine);
+}
+
+void PlayCarEngineSound::PlayEngine() {
+  StartEngine::PlayEngineSoundNow.remove(this, &PlayCarEngineSound::PlayEngine);
+  if (!sceneObject().activeSelf()) {
+    return;
+  }
+  platform::Log::info("Playing Engine Start");
+  if (auto* sound = getComponent<platform::AudioSource>()) {
+    sound->play();
+  }
+  StartCarNow.raise();
+}
+
+}  // namespace game
