@@ -50,7 +50,11 @@ void Touchpad::onEnable() {
 void Touchpad::onDisable() {
   std::erase_if(enabledTouchpads(),
                 [this](const Ref<Touchpad>& touchpad) { return !touchpad || touchpad == this; });
-  held_ = false;
+  // Its pointer's lift will not reach a switched-off touchpad: let go now.
+  if (held_) {
+    held_ = false;
+    onRelease_.invoke();
+  }
 }
 
 void Touchpad::onPointerDown(const PointerEventData& event) {

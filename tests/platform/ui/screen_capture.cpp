@@ -100,4 +100,8 @@ void ScreenCapture::makeCurrent() {
   parts_->window->makeCurrent();
 }
 
+void ScreenCapture::finish() {
+  parts_->renderer->finish();
+}
+
 }  // namespace platform

@@ -40,6 +40,8 @@ class ScreenCapture {
   bool read(CapturedPixels& pixels);
   // Makes the window's GL context current (for drawing an overlay by hand).
   void makeCurrent();
+  // Waits until everything drawn so far is finished.
+  void finish();
 
   struct Parts;
 

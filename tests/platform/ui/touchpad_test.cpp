@@ -86,6 +86,7 @@ TEST_F(TouchpadTest, ItIsReadByItsOwnNameWhileEnabled) {
   EXPECT_EQ(horizontal(), 0) << "no Touchpad0 any more";
   EXPECT_GT(Touchpad::axis("Touchpad1", TouchpadAxis::horizontal), 0);
   pad->setEnabled(false);
+  EXPECT_EQ(releases, 1) << "switched off while held, it lets go";
   EXPECT_EQ(Touchpad::named("Touchpad1"), nullptr);
   EXPECT_EQ(Touchpad::axis("Touchpad1", TouchpadAxis::horizontal), 0);
 }
