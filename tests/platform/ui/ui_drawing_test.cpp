@@ -223,6 +223,34 @@ TEST_F(DrawingTest, ASlicedPanelKeepsRoundCornersWhenStretched) {
   EXPECT_TRUE(is(kWhite, 40, 40)) << "the corner's radius does not grow with the panel";
 }
 
+TEST_F(DrawingTest, HigherSortingOrdersAndLaterChildrenAreDrawnOnTop) {
+  constexpr Color kGreen{0, 1, 0, 1};
+  constexpr Color kBlue{0, 0, 1, 1};
+  Canvas& front = engine->createObject("Front").addComponent<Canvas>();
+  front.setSortingOrder(1);
+  engine->createObject("Cover", &front.transform()).addComponent<Image>().setColor(kGreen);
+  // The first canvas was enabled earlier but sorts lower: its images lie under the cover.
+  Image& parent = image("Parent", {{0, 0}, {0, 0}, {100, 100}, {120, 40}}, kRed);
+  Image& child = image("Child", {{0, 0}, {0, 0}, {10, 10}, {20, 20}}, kBlue);
+  child.sceneObject().transform().setParent(&parent.sceneObject().transform(), false);
+  draw();
+  EXPECT_TRUE(is(kGreen, 160, 120)) << "the canvas of order 1 covers the middle";
+  EXPECT_TRUE(is(kRed, 105, 105));
+  front.setEnabled(false);
+  draw();
+  EXPECT_TRUE(is(kBlue, 110, 110)) << "a child covers its parent";
+  EXPECT_TRUE(is(kRed, 150, 120));
+}
+
+TEST_F(DrawingTest, ATurnedImageIsDrawnTurned) {
+  Image& bar = image("Bar", {{0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {160, 20}});
+  bar.sceneObject().transform().setLocalEulerAngles({0, 0, 90});
+  draw();
+  EXPECT_TRUE(is(kRed, 160, 190)) << "standing up through the middle";
+  EXPECT_TRUE(is(kBlack, 220, 120));
+  EXPECT_NEAR(pixels.count(0, 0, kWidth, kHeight, kRed), 160 * 20, 80);
+}
+
 TEST_F(DrawingTest, DrawingAFrameAllocatesNothingOnceWarm) {
   image("Red", {{0, 0}, {0, 0}, {10, 10}, {50, 50}});
   Image& wheel = image("Wheel", {{0, 0}, {0, 0}, {100, 10}, {80, 80}}, kWhite);
