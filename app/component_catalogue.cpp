@@ -11,6 +11,7 @@
 #include "game/state/car_manager.h"
 #include "game/state/game_manager.h"
 #include "game/state/general.h"
+#include "game/state/keyboard_driving.h"
 #include "game/state/level_manager.h"
 #include "game/state/panel_switch.h"
 #include "game/vehicle/car_controller.h"
@@ -72,6 +73,7 @@ void registerEngineComponents(platform::ComponentRegistry& registry) {
 
 void registerLevelFlow(platform::ComponentRegistry& registry) {
   using game::General;
+  registry.add<game::KeyboardDriving>("KeyboardDriving");
   registry.add<game::GameManager>("GameManager");
   registry.add<game::LevelManager>("LevelManager");
   registry.add<game::CarManager>("CarManager");

@@ -42,6 +42,13 @@ LevelSummary summariseLevel() {
   return summary;
 }
 
+void pauseLevelOnInterruption() {
+  game::General* controller = game::General::Instance.get().get();
+  if (controller && controller->mainControls && controller->mainControls->activeInHierarchy()) {
+    controller->PauseGameButton();
+  }
+}
+
 bool levelEnded() {
   return game::currentOutcome().outcome != game::Outcome::running;
 }

@@ -35,6 +35,8 @@ struct LevelSummary {
 };
 
 LevelSummary summariseLevel();
+// While the player drives, runs the level's own pause; otherwise changes nothing.
+void pauseLevelOnInterruption();
 // The level is won or lost.
 bool levelEnded();
 

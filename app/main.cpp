@@ -23,6 +23,8 @@
 #include "platform/core/asset.h"
 #include "platform/core/engine.h"
 #include "platform/core/log.h"
+#include "platform/input/input_system.h"
+#include "platform/input/sdl_input.h"
 #include "platform/render/built_in_assets.h"
 #include "platform/render/renderer.h"
 #include "platform/render/window.h"
@@ -33,6 +35,8 @@
 #include "platform/services/house_ad_panel.h"
 #include "platform/store/progress.h"
 #include "platform/store/progress_store.h"
+#include "platform/ui/icon_sprites.h"
+#include "platform/ui/ui_renderer.h"
 
 namespace {
 
@@ -131,9 +135,20 @@ platform::WindowOptions windowOptions(const app::Options& options) {
   return window;
 }
 
+// F12 saves the frame into the data folder, numbered so none is overwritten.
+void saveKeyedScreenshot(platform::Renderer& renderer, const std::filesystem::path& folder) {
+  static int taken = 0;
+  std::filesystem::path file;
+  do {
+    file = folder / ("screenshot-" + std::to_string(++taken) + ".png");
+  } while (std::filesystem::exists(file));
+  renderer.saveScreenshot(file);
+}
+
 // Frames paced by the window until it is closed, the time is up or the game quits.
 int runWindowed(platform::Engine& engine, platform::Window& window, platform::Renderer& renderer,
-                const app::Options& options, Feeding& feeding) {
+                const app::Options& options, Feeding& feeding,
+                const std::filesystem::path& dataDir) {
   bool screenshotDue = !options.screenshotPath.empty();
   float frameSeconds = platform::kHeadlessFrameSeconds;
   StopRule stop{options, std::nullopt};
@@ -142,8 +157,15 @@ int runWindowed(platform::Engine& engine, platform::Window& window, platform::Re
     if (window.closeRequested()) {
       break;
     }
+    // A call or a notification that takes the player away pauses the level, as on a phone.
+    if (window.takeInterruption()) {
+      app::pauseLevelOnInterruption();
+    }
     feeding.beforeFrame(engine);
     engine.runFrame(frameSeconds);
+    if (platform::InputSystem::current().keyDown(platform::Key::f12)) {
+      saveKeyedScreenshot(renderer, dataDir);
+    }
     if (screenshotDue && engine.time().unscaledTime + kClockTolerance >= *options.screenshotAt) {
       screenshotDue = false;
       if (!renderer.saveScreenshot(options.screenshotPath)) {
@@ -254,12 +276,21 @@ int main(int argc, char** argv) {
   platform::Engine engine;
   platform::registerProceduralClips();
   platform::registerBuiltInRenderAssets();
+  platform::registerIconSprites();
   auto renderer =
       window ? platform::Renderer::createForWindow(*window) : platform::Renderer::createHeadless();
   if (!renderer) {
     return fail("this display cannot run the renderer (see the line above)", kFailedRun);
   }
   engine.addSystem(*renderer);
+  // The interface is drawn over every camera, and the window's events reach the input model.
+  platform::UiRenderer interfaceDrawing;
+  std::unique_ptr<platform::SdlInput> windowInput;
+  if (window) {
+    renderer->addOverlay(interfaceDrawing);
+    windowInput = platform::SdlInput::install();
+    engine.addSystem(*windowInput);
+  }
   platform::AudioSystem audio(engine, options.headless ? platform::AudioSystem::Output::silent
                                                        : platform::AudioSystem::Output::device);
   platform::HouseAdPanel houseAds(kHouseAd);
@@ -285,7 +316,7 @@ int main(int argc, char** argv) {
     app::handLevelToRegistry(*options.level);
   }
 
-  int status = window ? runWindowed(engine, *window, *renderer, options, feeding)
+  int status = window ? runWindowed(engine, *window, *renderer, options, feeding, dataDir)
                       : (runHeadless(engine, options, feeding), 0);
   if (feeding.recorder && !feeding.recorder->write(options.recordPath)) {
     return fail("cannot write the recording to '" + options.recordPath + "'", kFailedRun);
@@ -300,6 +331,10 @@ int main(int argc, char** argv) {
     }
   }
   platform::Advertising::setPresenter(nullptr);
+  if (windowInput) {
+    engine.removeSystem(*windowInput);
+  }
+  renderer->removeOverlay(interfaceDrawing);
   engine.removeSystem(*renderer);
   return status;
 }

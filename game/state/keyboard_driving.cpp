@@ -1,0 +1,67 @@
+#include "game/state/keyboard_driving.h"
+
+#include <array>
+
+#include "game/state/general.h"
+#include "platform/core/scene_object.h"
+#include "platform/input/input.h"
+
+namespace game {
+namespace {
+
+using platform::Input;
+using platform::Key;
+
+struct HeldControl {
+  Key key;
+  Key alternative;
+  void (General::*toggle)(bool);
+};
+
+constexpr std::array<HeldControl, 4> kHeldControls = {{
+    {Key::upArrow, Key::w, &General::ToogleAccelerate},
+    {Key::downArrow, Key::s, &General::ToogleBrake},
+    {Key::leftArrow, Key::a, &General::Toogleft},
+    {Key::rightArrow, Key::d, &General::ToogleRight},
+}};
+
+struct PressedControl {
+  Key key;
+  void (General::*press)();
+};
+
+constexpr std::array<PressedControl, 3> kPressedControls = {{
+    {Key::r, &General::ReverseButton},
+    {Key::c, &General::ChangeCamera},
+    {Key::p, &General::PauseGameButton},
+}};
+
+bool held(const HeldControl& control) {
+  return Input::getKey(control.key) || Input::getKey(control.alternative);
+}
+
+bool changed(const HeldControl& control) {
+  return Input::getKeyDown(control.key) || Input::getKeyUp(control.key) ||
+         Input::getKeyDown(control.alternative) || Input::getKeyUp(control.alternative);
+}
+
+}  // namespace
+
+void KeyboardDriving::update() {
+  General* level = General::Instance.get().get();
+  if (!level || !level->mainControls || !level->mainControls->activeInHierarchy()) {
+    return;
+  }
+  for (const HeldControl& control : kHeldControls) {
+    if (changed(control)) {
+      (level->*control.toggle)(held(control));
+    }
+  }
+  for (const PressedControl& control : kPressedControls) {
+    if (Input::getKeyDown(control.key)) {
+      (level->*control.press)();
+    }
+  }
+}
+
+}  // namespace game

@@ -1,0 +1,58 @@
+#include "game/state/keyboard_driving.h"
+
+#include "level_fixture.h"
+#include "platform/input/input_system.h"
+
+namespace game {
+namespace {
+
+using platform::InputSystem;
+using platform::Key;
+
+class KeyboardDrivingTest : public LevelFixture {
+ protected:
+  void SetUp() override {
+    build(0, "1");
+    general->sceneObject().addComponent<KeyboardDriving>();
+    frame();
+  }
+  void press(Key key) {
+    InputSystem::current().feed().keyDown(key);
+    frame();
+  }
+  void release(Key key) {
+    InputSystem::current().feed().keyUp(key);
+    frame();
+  }
+};
+
+TEST_F(KeyboardDrivingTest, KeysDriveOnlyWhileTheControlsAreShown) {
+  general->mainControls->setActive(false);
+  press(Key::upArrow);
+  EXPECT_FALSE(general->Accelerate) << "no driving during the opening flight or a pause";
+  release(Key::upArrow);
+
+  general->mainControls->setActive(true);
+  press(Key::upArrow);
+  press(Key::a);
+  EXPECT_TRUE(general->Accelerate && general->isGasPressed);
+  EXPECT_TRUE(general->Left);
+  press(Key::w);
+  release(Key::upArrow);
+  EXPECT_TRUE(general->Accelerate) << "the other accelerator key is still held";
+  release(Key::w);
+  release(Key::a);
+  EXPECT_FALSE(general->Accelerate || general->Left);
+}
+
+TEST_F(KeyboardDrivingTest, ReverseKeyTogglesTheGear) {
+  general->mainControls->setActive(true);
+  press(Key::r);
+  EXPECT_TRUE(general->reverseGear);
+  release(Key::r);
+  press(Key::r);
+  EXPECT_FALSE(general->reverseGear);
+}
+
+}  // namespace
+}  // namespace game
