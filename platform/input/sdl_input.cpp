@@ -331,6 +331,10 @@ void SdlInput::placeWheelFingers() {
   }
 }
 
+void SdlInput::frameStarted() {
+  InputSystem::current().setScreenSize(drawableWidth_, drawableHeight_);
+}
+
 void SdlInput::frameEnded() {
   if (pendingWheelSteps_ != 0) {
     wheelIdleFrames_ = 0;

@@ -4,7 +4,7 @@
 // model is fed (input_feed.h). The executable installs it once the window is open:
 //
 //   auto input = platform::SdlInput::install();   // listens to Window::pumpEvents
-//   engine.addSystem(*input);                     // ends the mouse-wheel pinch when it goes quiet
+//   engine.addSystem(*input);                     // keeps the screen size, ends wheel pinches
 //
 // What it feeds:
 //   - fingers (several at once), placed on the drawable in pixels, y flipped so the origin is
@@ -55,6 +55,8 @@ class SdlInput final : public EngineSystem {
   bool mouseAsFinger() const { return mouseAsFinger_; }
   bool hasAccelerometer() const { return accelerometer_ != nullptr; }
 
+  // Keeps the input model on the drawable's size, also after a fresh engine reset it.
+  void frameStarted() override;
   // Lifts the wheel pinch once it has been quiet for kWheelPinchIdleFrames.
   void frameEnded() override;
 

@@ -265,6 +265,15 @@ TEST(SdlInputWindowTest, AResizedWindowSetsBothScreenSizesAndScalesTheMouse) {
   engine.runFrame();
   EXPECT_EQ(Input::mousePosition(), Vec2(0, static_cast<float>(drawableHeight)))
       << "the window's top-left corner";
+
+  // As a fresh engine does, something else puts the model on another size: the next frame
+  // brings it back to the drawable.
+  InputSystem::current().setScreenSize(1280, 720);
+  engine.addSystem(*input);
+  engine.runFrame();
+  EXPECT_EQ(Input::screenWidth(), drawableWidth);
+  EXPECT_EQ(Input::screenHeight(), drawableHeight);
+  engine.removeSystem(*input);
   input.reset();
   SDL_DestroyWindow(window);
   SDL_QuitSubSystem(SDL_INIT_VIDEO);
