@@ -44,6 +44,7 @@
 #include "platform/ui/pointer_event_dispatcher.h"
 #include "platform/ui/rect_transform.h"
 #include "platform/ui/text.h"
+#include "platform/ui/touchpad.h"
 
 namespace app {
 namespace {
@@ -63,6 +64,7 @@ void registerEngineComponents(platform::ComponentRegistry& registry) {
   registry.add<platform::Text>("Text");
   registry.add<platform::Button>("Button");
   registry.add<platform::PointerEventDispatcher>("PointerEventDispatcher");
+  registry.add<platform::Touchpad>("Touchpad");
   registry.add<platform::RigidBody>("RigidBody");
   registry.add<platform::BoxCollider>("BoxCollider");
   registry.add<platform::SphereCollider>("SphereCollider");
