@@ -89,6 +89,9 @@ class LevelFixture : public ::testing::Test {
     platform::SceneObject& carObject = engine.createObject("Vantor");
     car = &carObject.addComponent<CarController>();
     cameraPoint = &engine.createObject("CameraPoint", &carObject.transform());
+    // Wired as in the scene: the crash swing runs only with its camera and car.
+    crashSwing->cam = camera->getComponent<platform::Camera>();
+    crashSwing->Car = &carObject;
     driving->target = &cameraPoint->transform();
 
     platform::SceneObject& ui = engine.createObject("UI");

@@ -1,0 +1,85 @@
+#include "game/mechanics/stars_to_turn_on.h"
+
+#include <charconv>
+#include <string>
+#include <string_view>
+
+#include "game/state/custom_player_prefs.h"
+#include "game/state/game_manager.h"
+#include "game/state/general.h"
+#include "platform/core/fields.h"
+#include "platform/core/log.h"
+#include "platform/store/progress.h"
+
+namespace game {
+namespace {
+
+int currentStars() {
+  const General* level = General::Instance.get().get();
+  return level ? level->CurrentStars : 0;
+}
+
+// The level being played as the menu wrote it, or empty when the gameplay scene was entered
+// some other way: a rating must not be stored for a level that does not exist.
+std::string_view levelBeingPlayed() {
+  const GameManager* registry = GameManager::instance.get().get();
+  if (!registry) {
+    return {};
+  }
+  const std::string& text = registry->LevelBeingPlayed;
+  int number = 0;
+  auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), number);
+  bool wholeNumber = error == std::errc() && end == text.data() + text.size();
+  if (!wholeNumber || number < StarsToTurnOn::kFirstLevel || number > StarsToTurnOn::kLastLevel ||
+      text.front() == '0') {
+    return {};
+  }
+  return text;
+}
+
+}  // namespace
+
+void StarsToTurnOn::describeFields(platform::FieldVisitor& fields) {
+  fields("ChildStars", ChildStars);
+  fields("WhiteStars", WhiteStars);
+}
+
+void StarsToTurnOn::onEnable() {
+  storeRating(currentStars());
+  startSequence(DelayStarsON());
+}
+
+// Only an improvement is stored, so showing the panel again for the same result adds nothing.
+void StarsToTurnOn::storeRating(int stars) {
+  std::string_view level = levelBeingPlayed();
+  if (level.empty()) {
+    platform::Log::warning("Stars not stored: no level number is being played");
+    return;
+  }
+  std::string key = keys::starKey(level);
+  int best = platform::Progress::getInt(key, 0);
+  if (best >= stars) {
+    return;
+  }
+  int total = platform::Progress::getInt(CustomPlayerPrefs::PlayerStarAmount(), 0);
+  platform::Progress::setInt(CustomPlayerPrefs::PlayerStarAmount(), total + (stars - best));
+  platform::Log::info("Level stars stored under key " + key);
+  platform::Progress::setInt(key, stars);
+}
+
+// An empty entry still takes its turn, so the stars after it keep their rhythm.
+platform::Sequence StarsToTurnOn::DelayStarsON() {
+  int earned = currentStars();
+  for (int i = 0; i < earned; ++i) {
+    auto index = static_cast<std::size_t>(i);
+    if (index < ChildStars.size() && ChildStars[index]) {
+      if (index < WhiteStars.size() && WhiteStars[index]) {
+        WhiteStars[index]->setActive(false);
+      }
+      ChildStars[index]->setActive(true);
+    }
+    co_await platform::WaitSeconds(kStarIntervalSeconds);
+  }
+}
+
+}  // namespace game
