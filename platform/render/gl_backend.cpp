@@ -13,7 +13,7 @@
 #include "platform/render/camera.h"
 #include "platform/render/environment.h"
 #include "platform/render/gl_shaders.h"
-#include "platform/render/image.h"
+#include "platform/render/pixel_image.h"
 #include "platform/render/light.h"
 #include "platform/render/material.h"
 #include "platform/render/mesh.h"
@@ -852,7 +852,7 @@ void GlBackend::blit(const Texture* source, RenderTexture* destination, const Ma
   scene.finishTarget(destination);
 }
 
-bool GlBackend::readPixels(const RenderTexture* target, Image& image) {
+bool GlBackend::readPixels(const RenderTexture* target, PixelImage& image) {
   Scene& scene = *scene_;
   int width = 0;
   int height = 0;

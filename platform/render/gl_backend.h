@@ -30,7 +30,7 @@ class GlBackend {
   void beginFrame(int screenWidth, int screenHeight, bool clearScreen);
   void drawCamera(const Camera& camera, RenderStats& stats);
   void blit(const Texture* source, RenderTexture* destination, const Material* material);
-  bool readPixels(const RenderTexture* target, Image& image);
+  bool readPixels(const RenderTexture* target, PixelImage& image);
   void beginOverlay();
   void finish();
 

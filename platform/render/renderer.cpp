@@ -127,7 +127,7 @@ void Renderer::blit(const Texture* source, RenderTexture* destination, const Mat
   }
 }
 
-bool Renderer::readPixels(const RenderTexture* target, Image& image) {
+bool Renderer::readPixels(const RenderTexture* target, PixelImage& image) {
   return backend_ && backend_->readPixels(target, image);
 }
 
@@ -136,7 +136,7 @@ bool Renderer::saveScreenshot(const std::filesystem::path& path) {
     Log::warning("No screenshot in a headless run: nothing is drawn (" + path.string() + ")");
     return false;
   }
-  Image image;
+  PixelImage image;
   if (!readPixels(nullptr, image) || !image.savePng(path)) {
     Log::error("The screenshot could not be written to " + path.string());
     return false;

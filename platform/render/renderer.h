@@ -16,7 +16,7 @@
 #include <vector>
 
 #include "platform/core/engine.h"
-#include "platform/render/image.h"
+#include "platform/render/pixel_image.h"
 #include "platform/render/render_overlay.h"
 
 namespace platform {
@@ -59,7 +59,7 @@ class Renderer final : public EngineSystem {
   void blit(const Texture* source, RenderTexture* destination, const Material* material);
 
   // Reads back what was drawn this frame, before the window presents it. False when headless.
-  bool readPixels(const RenderTexture* target, Image& image);
+  bool readPixels(const RenderTexture* target, PixelImage& image);
   // The frame drawn last, as a PNG. False (with a log line) when headless or unwritable.
   bool saveScreenshot(const std::filesystem::path& path);
 

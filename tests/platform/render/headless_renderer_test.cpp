@@ -139,7 +139,7 @@ TEST_F(HeadlessRendererTest, ComponentsKeepTheirStateAndNothingIsDrawn) {
   EXPECT_EQ(Screen::width(), 640);
   EXPECT_EQ(Screen::height(), 360);
 
-  Image image;
+  PixelImage image;
   EXPECT_FALSE(renderer->readPixels(nullptr, image));
   EXPECT_FALSE(renderer->saveScreenshot(::testing::TempDir() + "headless.png"));
   Graphics::blit(target.get(), nullptr, red.get());  // nothing to copy, nothing breaks

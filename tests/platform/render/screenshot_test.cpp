@@ -99,13 +99,13 @@ class ScreenshotTest : public ::testing::Test {
     return scene;
   }
 
-  Image frame(const RenderTexture* target = nullptr) {
-    Image image;
+  PixelImage frame(const RenderTexture* target = nullptr) {
+    PixelImage image;
     EXPECT_TRUE(renderer->readPixels(target, image));
     return image;
   }
 
-  Color at(const Image& image, const Camera& camera, Vec3 world) {
+  Color at(const PixelImage& image, const Camera& camera, Vec3 world) {
     Vec3 screen = camera.worldToScreenPoint(world);
     return image.pixel(static_cast<int>(screen.x), static_cast<int>(screen.y));
   }
@@ -124,7 +124,7 @@ constexpr Vec3 kBoxFront{0, 0.5f, -0.5f};
 TEST_F(ScreenshotTest, SunlitBoxCastsAShadowUnderTheSky) {
   SmallScene scene = buildScene();
   engine->runFrame();
-  Image image = frame();
+  PixelImage image = frame();
   ASSERT_EQ(image.width, kWidth);
   ASSERT_EQ(image.height, kHeight);
 
@@ -148,7 +148,7 @@ TEST_F(ScreenshotTest, SunlitBoxCastsAShadowUnderTheSky) {
   // Without shadows from the sun the same spot is as bright as the open ground.
   scene.sun->setShadows(false);
   engine->runFrame();
-  Image unshadowed = frame();
+  PixelImage unshadowed = frame();
   EXPECT_NEAR(luminance(at(unshadowed, *scene.camera, kShadowedGround)),
               luminance(at(unshadowed, *scene.camera, kLitGround)), 0.05f);
 }
@@ -156,21 +156,21 @@ TEST_F(ScreenshotTest, SunlitBoxCastsAShadowUnderTheSky) {
 TEST_F(ScreenshotTest, RenderTextureCopyShowsTheSameImage) {
   SmallScene scene = buildScene();
   engine->runFrame();
-  Image direct = frame();
+  PixelImage direct = frame();
 
   auto target = std::make_shared<RenderTexture>(kWidth, kHeight);
   scene.camera->setTargetTexture(target);
   engine->runFrame();
-  Image inTexture = frame(target.get());
+  PixelImage inTexture = frame(target.get());
   renderer->blit(target.get(), nullptr, nullptr);
-  Image copied = frame();
+  PixelImage copied = frame();
   Material half(Color{0.5f, 0.5f, 0.5f});
   renderer->blit(target.get(), nullptr, &half);
-  Image tinted = frame();
+  PixelImage tinted = frame();
 
   for (Vec3 point : {kBoxFront, kShadowedGround, kLitGround, Vec3{0, 1, 0.1f}}) {
     Color expected = at(direct, *scene.camera, point);
-    for (const Image* image : {&inTexture, &copied}) {
+    for (const PixelImage* image : {&inTexture, &copied}) {
       Color seen = at(*image, *scene.camera, point);
       EXPECT_NEAR(seen.r, expected.r, 0.03f);
       EXPECT_NEAR(seen.g, expected.g, 0.03f);

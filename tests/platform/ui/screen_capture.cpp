@@ -86,7 +86,7 @@ void ScreenCapture::detach(Engine& engine, RenderOverlay& overlay) {
 }
 
 bool ScreenCapture::read(CapturedPixels& pixels) {
-  Image image;
+  PixelImage image;
   if (!parts_->renderer->readPixels(nullptr, image)) {
     return false;
   }

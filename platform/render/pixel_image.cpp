@@ -1,4 +1,4 @@
-#include "platform/render/image.h"
+#include "platform/render/pixel_image.h"
 
 #include <stb_image_write.h>
 
@@ -6,7 +6,7 @@
 
 namespace platform {
 
-Color Image::pixel(int x, int y) const {
+Color PixelImage::pixel(int x, int y) const {
   if (x < 0 || y < 0 || x >= width || y >= height) {
     return Color::clear();
   }
@@ -16,7 +16,7 @@ Color Image::pixel(int x, int y) const {
   return {rgba[at] / 255.0f, rgba[at + 1] / 255.0f, rgba[at + 2] / 255.0f, rgba[at + 3] / 255.0f};
 }
 
-bool Image::savePng(const std::filesystem::path& path) const {
+bool PixelImage::savePng(const std::filesystem::path& path) const {
   if (width <= 0 || height <= 0) {
     return false;
   }
