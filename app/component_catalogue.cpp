@@ -1,6 +1,10 @@
 #include "app/component_catalogue.h"
 
 #include "game/cameras/camera_control.h"
+#include "game/cameras/camera_point_set.h"
+#include "game/cameras/reflection_manager.h"
+#include "game/cameras/reset_camera.h"
+#include "game/cameras/set_camer_points.h"
 #include "game/cameras/top_down_camera.h"
 #include "game/cameras/winning_camera.h"
 #include "game/mechanics/collision_effect.h"
@@ -118,10 +122,22 @@ void registerAdvertising(platform::ComponentRegistry& registry) {
 
 // Declared now with what the level controller touches; their behaviour comes later.
 void registerCarAndCameras(platform::ComponentRegistry& registry) {
-  registry.add<game::CameraControl>("CameraControl");
+  using game::CameraControl;
+  registry.add<CameraControl>("CameraControl")
+      .operation("Perform", &CameraControl::Perform)
+      .operation("EnableCameraRotation", &CameraControl::EnableCameraRotation)
+      .operation("DisableCameraRotation", &CameraControl::DisableCameraRotation)
+      .operation("ResetCam", &CameraControl::ResetCam)
+      .operation("HideShowResetButton", &CameraControl::HideShowResetButton)
+      .operation("disable_tutorial", &CameraControl::disable_tutorial);
   registry.add<game::TopDownCamera>("TopDownCamera");
   registry.add<game::CollisionEffect>("CollisionEffect");
   registry.add<game::WinningCamera>("WinningCamera");
+  registry.add<game::SetCamerPoints>("SetCamerPoints");
+  registry.add<game::CameraPointSet>("CameraPointSet");
+  registry.add<game::ResetCamera>("ResetCamera")
+      .operation("Resetcamera", &game::ResetCamera::Resetcamera);
+  registry.add<game::ReflectionManager>("ReflectionManager");
   registry.add<game::ResetCarPosition>("ResetCarPosition");
   registry.add<game::RespawnAllowed>("RespawnAllowed");
 }

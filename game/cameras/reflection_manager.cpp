@@ -1,0 +1,101 @@
+#include "game/cameras/reflection_manager.h"
+
+#include "platform/core/engine.h"
+#include "platform/core/fields.h"
+#include "platform/render/mesh_renderer.h"
+#include "platform/render/renderer.h"
+#include "platform/render/screen.h"
+
+namespace game {
+
+void ReflectionManager::describeFields(platform::FieldVisitor& fields) {
+  fields("MainCamera", MainCamera);
+  fields("PlaneSurface", PlaneSurface);
+  fields("Mat", Mat);
+}
+
+ReflectionManager::TextureSize ReflectionManager::textureSizeFor(int screenWidth,
+                                                                 int screenHeight) {
+  return {static_cast<int>(static_cast<float>(screenWidth) * kTextureScale),
+          static_cast<int>(static_cast<float>(screenHeight) * kTextureScale)};
+}
+
+// The camera position is mirrored as a vector from the world origin, not from the plane's own
+// position, so the mirror always passes through the origin.
+ReflectionManager::Pose ReflectionManager::mirrored(const platform::Transform& plane,
+                                                    const Pose& pose) {
+  auto flip = [&plane](platform::Vec3 world) {
+    platform::Vec3 local = plane.inverseTransformVector(world);
+    local.y = -local.y;
+    return plane.transformVector(local);
+  };
+  return {flip(pose.position), flip(pose.forward), flip(pose.up)};
+}
+
+void ReflectionManager::start() {
+  platform::SceneObject& object = engine().createObject(kReflectionCameraName);
+  object.addComponent<platform::Camera>().setEnabled(false);
+  ReflectionCamera = &object;
+  m_rendertexture = makeTexture();
+  if (!Final) {
+    showOnFloor();
+  }
+}
+
+std::shared_ptr<platform::RenderTexture> ReflectionManager::makeTexture() const {
+  TextureSize size = textureSizeFor(platform::Screen::width(), platform::Screen::height());
+  auto texture = std::make_shared<platform::RenderTexture>(size.width, size.height, kDepthBits);
+  texture->setAnisoLevel(kAnisoLevel);
+  texture->setFilterMode(platform::FilterMode::point);
+  texture->setUseMipMap(true);
+  texture->setAutoGenerateMips(true);
+  return texture;
+}
+
+// The floor gets a material of its own, so other surfaces sharing its look do not turn into
+// mirrors with it.
+void ReflectionManager::showOnFloor() {
+  platform::MeshRenderer* floor =
+      PlaneSurface ? PlaneSurface->getComponent<platform::MeshRenderer>() : nullptr;
+  if (!floor) {
+    return;
+  }
+  floorTexture_ = makeTexture();
+  auto look = floor->material() ? std::make_shared<platform::Material>(*floor->material())
+                                : std::make_shared<platform::Material>();
+  look->mainTexture = floorTexture_;
+  floor->setMaterial(look);
+}
+
+void ReflectionManager::onPostRender(platform::Camera&) {
+  RenderReflection();
+}
+
+void ReflectionManager::RenderReflection() {
+  if (!MainCamera || !PlaneSurface || !ReflectionCamera) {
+    return;
+  }
+  auto* camera = ReflectionCamera->getComponent<platform::Camera>();
+  if (!camera) {
+    return;
+  }
+  camera->copyFrom(*MainCamera);
+  const platform::Transform& view = MainCamera->transform();
+  Pose pose = mirrored(PlaneSurface->transform(), {view.position(), view.forward(), view.up()});
+  platform::Transform& mirror = ReflectionCamera->transform();
+  mirror.setPosition(pose.position);
+  mirror.lookAt(pose.position + pose.forward, pose.up);
+
+  camera->setTargetTexture(m_rendertexture);
+  camera->render();
+
+  platform::RenderTexture* destination = Final ? Final.get() : floorTexture_.get();
+  if (destination) {
+    platform::Graphics::blit(m_rendertexture.get(), destination, Mat.get());
+  }
+  if (Final) {
+    platform::Graphics::blit(Final.get(), nullptr);
+  }
+}
+
+}  // namespace game

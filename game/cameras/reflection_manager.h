@@ -1,0 +1,74 @@
+#pragma once
+
+// A mirror floor. Placed on a camera object, it renders the view of `MainCamera` mirrored in
+// the plane of `PlaneSurface` into a half-size render texture right after that camera has
+// drawn, then copies it through `Mat`. The mirror is the plane through the world origin with
+// the surface's orientation (its local y axis is the normal): floors at height 0 mirror right.
+//
+// A scene may supply the destination of the copy; where it does not, the copy goes into a
+// texture of the same size that the floor's own material shows (the floor keeps its colour,
+// which tints the mirrored scene), and nothing is copied over the screen, which would hide the
+// game behind the mirrored view.
+
+#include <memory>
+
+#include "platform/core/component.h"
+#include "platform/core/math.h"
+#include "platform/core/object.h"
+#include "platform/core/scene_object.h"
+#include "platform/render/camera.h"
+#include "platform/render/material.h"
+#include "platform/render/texture.h"
+
+namespace game {
+
+class ReflectionManager final : public platform::Component, public platform::AfterCameraRender {
+ public:
+  static constexpr float kTextureScale = 0.5f;
+  static constexpr int kDepthBits = 24;
+  static constexpr int kAnisoLevel = 0;
+  static constexpr const char* kReflectionCameraName = "ReflectionCamera";
+
+  struct TextureSize {
+    int width = 0;
+    int height = 0;
+  };
+  // Half the screen, each side truncated to whole pixels.
+  static TextureSize textureSizeFor(int screenWidth, int screenHeight);
+
+  struct Pose {
+    platform::Vec3 position;
+    platform::Vec3 forward;
+    platform::Vec3 up;
+  };
+  // The camera pose mirrored in the plane of `plane` through the world origin.
+  static Pose mirrored(const platform::Transform& plane, const Pose& pose);
+
+  platform::Ref<platform::Camera> MainCamera;
+  platform::Ref<platform::SceneObject> PlaneSurface;
+  std::shared_ptr<platform::Material> Mat;
+
+  void describeFields(platform::FieldVisitor& fields) override;
+
+  void RenderReflection();
+  void onPostRender(platform::Camera& camera) override;
+
+  platform::SceneObject* reflectionCamera() const { return ReflectionCamera.get(); }
+  const std::shared_ptr<platform::RenderTexture>& renderTexture() const { return m_rendertexture; }
+  // Where the floor shows the reflection when the scene supplies no destination.
+  const std::shared_ptr<platform::RenderTexture>& floorTexture() const { return floorTexture_; }
+
+ protected:
+  void start() override;
+
+ private:
+  std::shared_ptr<platform::RenderTexture> makeTexture() const;
+  void showOnFloor();
+
+  platform::Ref<platform::SceneObject> ReflectionCamera;
+  std::shared_ptr<platform::RenderTexture> m_rendertexture;
+  std::shared_ptr<platform::RenderTexture> Final;
+  std::shared_ptr<platform::RenderTexture> floorTexture_;
+};
+
+}  // namespace game

@@ -1,0 +1,24 @@
+#pragma once
+
+// Scenes may still carry this on a camera and bind Resetcamera to a control; it does nothing.
+
+#include "platform/core/component.h"
+#include "platform/core/object.h"
+#include "platform/core/transform.h"
+
+namespace game {
+
+class ResetCamera final : public platform::Component {
+ public:
+  platform::Ref<platform::Transform> CameraPoint;
+  platform::Ref<platform::Transform> Target;
+  platform::Ref<platform::Transform> CameraTransform;
+  float Height = 0;
+  float Distance = 0;
+
+  void describeFields(platform::FieldVisitor& fields) override;
+
+  void Resetcamera() {}
+};
+
+}  // namespace game
