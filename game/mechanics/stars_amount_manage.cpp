@@ -3,6 +3,7 @@
 #include <string>
 
 #include "game/state/custom_player_prefs.h"
+#include "platform/core/scene_object.h"
 #include "platform/store/progress.h"
 #include "platform/ui/text.h"
 
