@@ -7,9 +7,20 @@
 #include "game/cameras/set_camer_points.h"
 #include "game/cameras/top_down_camera.h"
 #include "game/cameras/winning_camera.h"
+#include "game/mechanics/check_danger.h"
+#include "game/mechanics/clock_script.h"
+#include "game/mechanics/closing_barrier.h"
 #include "game/mechanics/collision_effect.h"
+#include "game/mechanics/detector.h"
+#include "game/mechanics/floor_barrier.h"
+#include "game/mechanics/make_stars_black.h"
+#include "game/mechanics/mid_trigger_logic.h"
 #include "game/mechanics/reset_car_position.h"
 #include "game/mechanics/respawn_allowed.h"
+#include "game/mechanics/set_stars.h"
+#include "game/mechanics/sphere_detection.h"
+#include "game/mechanics/stars_amount_manage.h"
+#include "game/mechanics/stars_to_turn_on.h"
 #include "game/promotion/ads_manager.h"
 #include "game/promotion/show_ads.h"
 #include "game/state/car_manager.h"
@@ -131,15 +142,35 @@ void registerCarAndCameras(platform::ComponentRegistry& registry) {
       .operation("HideShowResetButton", &CameraControl::HideShowResetButton)
       .operation("disable_tutorial", &CameraControl::disable_tutorial);
   registry.add<game::TopDownCamera>("TopDownCamera");
-  registry.add<game::CollisionEffect>("CollisionEffect");
   registry.add<game::WinningCamera>("WinningCamera");
   registry.add<game::SetCamerPoints>("SetCamerPoints");
   registry.add<game::CameraPointSet>("CameraPointSet");
   registry.add<game::ResetCamera>("ResetCamera")
       .operation("Resetcamera", &game::ResetCamera::Resetcamera);
   registry.add<game::ReflectionManager>("ReflectionManager");
-  registry.add<game::ResetCarPosition>("ResetCarPosition");
+}
+
+void registerMechanics(platform::ComponentRegistry& registry) {
+  registry.add<game::MidTriggerLogic>("MidTriggerLogic");
+  registry.add<game::MoveTowardsParking>("MoveTowardsParking");
+  registry.add<game::SphereDetection>("SphereDetection")
+      .operation("DisableSensorsNow", &game::SphereDetection::DisableSensorsNow)
+      .operation("ReEnableSensors", &game::SphereDetection::ReEnableSensors)
+      .operation("ProcessLeftSenesor", &game::SphereDetection::ProcessLeftSenesor)
+      .operation("RightSensorProcess", &game::SphereDetection::RightSensorProcess);
+  registry.add<game::Detector>("Detector");
+  registry.add<game::CheckDanger>("CheckDanger");
+  registry.add<game::ClosingBarrier>("ClosingBarrier");
+  registry.add<game::FloorBarrier>("FloorBarrier");
+  registry.add<game::ClockScript>("ClockScript");
+  registry.add<game::CollisionEffect>("CollisionEffect");
+  registry.add<game::ResetCarPosition>("ResetCarPosition")
+      .operation("ResetToPredefined", &game::ResetCarPosition::ResetToPredefined);
   registry.add<game::RespawnAllowed>("RespawnAllowed");
+  registry.add<game::StarsToTurnOn>("StarsToTurnOn");
+  registry.add<game::SetStars>("SetStars");
+  registry.add<game::MakeStarsBlack>("MakeStarsBlack");
+  registry.add<game::StarsAmountManage>("StarsAmountManage");
 }
 
 void registerVehicle(platform::ComponentRegistry& registry) {
@@ -171,6 +202,7 @@ void registerComponents(platform::ComponentRegistry& registry) {
   registerLevelFlow(registry);
   registerAdvertising(registry);
   registerCarAndCameras(registry);
+  registerMechanics(registry);
   registerVehicle(registry);
 }
 
