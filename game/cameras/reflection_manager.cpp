@@ -64,6 +64,9 @@ void ReflectionManager::showOnFloor() {
   auto look = floor->material() ? std::make_shared<platform::Material>(*floor->material())
                                 : std::make_shared<platform::Material>();
   look->mainTexture = floorTexture_;
+  look->screenMapped = true;
+  look->textureScale = kFloorTextureScale;
+  look->textureOffset = kFloorTextureOffset;
   floor->setMaterial(look);
 }
 

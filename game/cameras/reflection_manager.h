@@ -6,9 +6,10 @@
 // the surface's orientation (its local y axis is the normal): floors at height 0 mirror right.
 //
 // A scene may supply the destination of the copy; where it does not, the copy goes into a
-// texture of the same size that the floor's own material shows (the floor keeps its colour,
-// which tints the mirrored scene), and nothing is copied over the screen, which would hide the
-// game behind the mirrored view.
+// texture of the same size that the floor's own material lays over the screen, so each pixel of
+// the floor shows what the mirror shows there (the floor keeps its colour and lighting, which
+// tint it), and nothing is copied over the screen, which would hide the game behind the
+// mirrored view.
 
 #include <memory>
 
@@ -28,6 +29,10 @@ class ReflectionManager final : public platform::Component, public platform::Aft
   static constexpr int kDepthBits = 24;
   static constexpr int kAnisoLevel = 0;
   static constexpr const char* kReflectionCameraName = "ReflectionCamera";
+  // The mirrored camera is turned by looking, not by a mirroring matrix, so its picture is the
+  // mirror image flipped left to right: the floor reads it flipped back.
+  static constexpr platform::Vec2 kFloorTextureScale{-1, 1};
+  static constexpr platform::Vec2 kFloorTextureOffset{1, 0};
 
   struct TextureSize {
     int width = 0;

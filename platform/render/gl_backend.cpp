@@ -13,11 +13,11 @@
 #include "platform/render/camera.h"
 #include "platform/render/environment.h"
 #include "platform/render/gl_shaders.h"
-#include "platform/render/pixel_image.h"
 #include "platform/render/light.h"
 #include "platform/render/material.h"
 #include "platform/render/mesh.h"
 #include "platform/render/mesh_renderer.h"
+#include "platform/render/pixel_image.h"
 #include "platform/render/render_registry.h"
 #include "platform/render/screen.h"
 #include "platform/render/texture.h"
@@ -212,7 +212,7 @@ struct GlBackend::Programs {
     GLint model, normalMatrix, viewProj, lightViewProj, texScaleOffset, texture, shadowMap, color,
         emission, unlit, specular, receiveShadows, sunDirection, sunColor, shadowStrength,
         ambientSky, ambientGround, cameraPosition, fogColor, fogDensity, pointCount, pointPosition,
-        pointColor, pointRange;
+        pointColor, pointRange, screenMapping;
   } surface;
   struct Shadow {
     GLuint id = 0;
@@ -435,6 +435,7 @@ std::unique_ptr<GlBackend> GlBackend::create(std::string& error) {
   s.viewProj = surfaceUniform("uViewProj");
   s.lightViewProj = surfaceUniform("uLightViewProj");
   s.texScaleOffset = surfaceUniform("uTexScaleOffset");
+  s.screenMapping = surfaceUniform("uScreenMapping");
   s.texture = surfaceUniform("uTexture");
   s.shadowMap = surfaceUniform("uShadowMap");
   s.color = surfaceUniform("uColor");
@@ -782,6 +783,9 @@ void GlBackend::drawCamera(const Camera& camera, RenderStats& stats) {
       glUniform4f(s.texScaleOffset, m.textureScale.x, m.textureScale.y, m.textureOffset.x,
                   m.textureOffset.y);
       glUniform1f(s.unlit, m.unlit ? 1.0f : 0.0f);
+      glUniform4f(s.screenMapping, m.screenMapped ? 1.0f : 0.0f,
+                  1.0f / static_cast<float>(camera.pixelWidth()),
+                  1.0f / static_cast<float>(camera.pixelHeight()), 0.0f);
       glUniform1f(s.specular, m.specular);
       glBindTexture(GL_TEXTURE_2D, scene.textureName(m.mainTexture.get()));
       boundMaterial = placed.material;

@@ -39,6 +39,9 @@ in vec4 vShadow;
 uniform sampler2D uTexture;
 uniform sampler2DShadow uShadowMap;
 uniform vec4 uColor;
+uniform vec4 uTexScaleOffset;
+// x: 1 when the texture is laid over the screen; yz: one over the view's size in pixels.
+uniform vec4 uScreenMapping;
 uniform vec3 uEmission;
 uniform float uUnlit;
 uniform float uSpecular;
@@ -73,7 +76,11 @@ float sunVisibility(float facing) {
 }
 
 void main() {
-  vec4 base = uColor * vColor * texture(uTexture, vUv);
+  vec2 uv = vUv;
+  if (uScreenMapping.x > 0.5) {
+    uv = gl_FragCoord.xy * uScreenMapping.yz * uTexScaleOffset.xy + uTexScaleOffset.zw;
+  }
+  vec4 base = uColor * vColor * texture(uTexture, uv);
   if (uUnlit > 0.5) {
     fragColor = vec4(base.rgb + uEmission, base.a);
     return;

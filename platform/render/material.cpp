@@ -9,6 +9,7 @@ void Material::describeFields(FieldVisitor& fields) {
   fields("mainTexture", mainTexture);
   fields("textureScale", textureScale);
   fields("textureOffset", textureOffset);
+  fields("screenMapped", screenMapped);
   fields("unlit", unlit);
   fields("transparent", transparent);
   fields("emission", emission);

@@ -32,6 +32,10 @@ class Material : public Asset {
   // Texture repeats across the mesh's 0..1 coordinates, and where the repeat starts.
   Vec2 textureScale{1, 1};
   Vec2 textureOffset{0, 0};
+  // The texture is laid over the screen instead of the mesh: each pixel of the surface shows
+  // the texture at its own place on the screen (0..1 across the view), through the scale and
+  // offset above. What a camera drew into a render texture then lines up with the view.
+  bool screenMapped = false;
   bool unlit = false;
   // Blended over what is behind, drawn after every opaque surface, writes no depth.
   bool transparent = false;
