@@ -149,8 +149,8 @@ void CarController::capSpeed() {
   }
 }
 
-// Releasing the pedal leaves the motor torque where it was: the coasting brake and the rear
-// brake slow the car.
+// Releasing the pedal leaves the motor torque where it was until the coasting brake falls due
+// (at once for most cars, 0.7 s later for the Vantor); the rear brake slows the car meanwhile.
 void CarController::driveOrCoast(bool accelerate) {
   if (!accelerate) {
     ApplyBrake();
@@ -259,9 +259,12 @@ void CarController::applyDueCoastingBrakes() {
   if (!due) {
     return;
   }
+  // The coasting brake also ends the drive the released pedal left on: against the full motor
+  // torque on the rear wheels the car would otherwise roll on at its speed cap.
   for (platform::WheelCollider* wheel : wheels()) {
     if (wheel) {
       wheel->setBrakeTorque(kCoastingBrakeTorque);
+      wheel->setMotorTorque(0);
     }
   }
 }

@@ -105,6 +105,18 @@ TEST_P(Coasting, RearBrakeAtOnceThenTheCoastingBrakeOnAllFour) {
   for (int i = 0; i < 2; ++i) {
     EXPECT_EQ(wheel(i).brakeTorque(), CarController::kCoastingBrakeTorque);
   }
+  for (int i = 0; i < 4; ++i) {
+    EXPECT_EQ(wheel(i).motorTorque(), 0) << "the coasting brake ends the drive";
+  }
+}
+
+TEST_P(Coasting, ACarLeftAloneComesToRest) {
+  spawn(GetParam().car);
+  level->Accelerate = true;
+  seconds(1.5f);
+  level->Accelerate = false;
+  seconds(4);
+  EXPECT_LT(car->thisrb->velocity().length(), 0.05f);
 }
 
 TEST_P(Coasting, HoldingTheAcceleratorAgainCancelsPendingCoastingBrakes) {
