@@ -93,12 +93,12 @@ void SphereDetection::hideForEndOfLevel() {
   }
 }
 
-// The caution image comes back with forward gear, so it shows whenever the sensors do not.
+// The caution image is left as reverse gear made it: once reverse has been used it stays
+// transparent for the rest of the level.
 void SphereDetection::forwardMode() {
   if (SensorObj && SensorObj->activeSelf()) {
     SensorObj->setActive(false);
   }
-  setDangerColor(NormalColor);
   setBars(kEmptyFill, kEmptyFill);
 }
 

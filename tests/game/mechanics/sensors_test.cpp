@@ -100,7 +100,7 @@ TEST_F(SensorTest, ForwardGearHidesTheDisplayAndEmptiesTheBars) {
   EXPECT_FALSE(display->activeSelf());
   EXPECT_EQ(leftBar->fillAmount(), 0);
   EXPECT_EQ(rightBar->fillAmount(), 0);
-  EXPECT_EQ(danger->color(), (platform::Color{1, 0.8f, 0, 1}));
+  EXPECT_EQ(danger->color().a, 0) << "still transparent";
 }
 
 TEST_F(SensorTest, NothingBehindTheCarLeavesBothBarsEmpty) {
