@@ -1,0 +1,120 @@
+// The course mechanics as the gameplay scene wires them: the rear sensors of the chosen car and
+// the display they drive, the crash swing, fall recovery and its control, the barrier clock, and
+// the complete panel's star row.
+
+#include <gtest/gtest.h>
+
+#include "app/component_catalogue.h"
+#include "game/mechanics/clock_script.h"
+#include "game/mechanics/collision_effect.h"
+#include "game/mechanics/reset_car_position.h"
+#include "game/mechanics/sphere_detection.h"
+#include "game/state/custom_player_prefs.h"
+#include "game/state/game_manager.h"
+#include "game/state/general.h"
+#include "game/vehicle/car_controller.h"
+#include "platform/audio/procedural_clips.h"
+#include "platform/core/asset.h"
+#include "platform/core/engine.h"
+#include "platform/render/built_in_assets.h"
+#include "platform/scene/component_registry.h"
+#include "platform/scene/scene_loader.h"
+#include "platform/services/advertising.h"
+#include "platform/services/analytics.h"
+#include "platform/store/progress.h"
+#include "platform/ui/button.h"
+#include "platform/ui/image.h"
+
+namespace game {
+namespace {
+
+class Scene01Mechanics : public ::testing::Test {
+ protected:
+  platform::Engine engine;
+  platform::ComponentRegistry registry;
+  platform::SceneLoader loader{registry};
+  General* general = nullptr;
+  SphereDetection* sensors = nullptr;
+
+  void SetUp() override {
+    platform::Progress::reset();
+    platform::Analytics::open({});
+    platform::Advertising::reset();
+    platform::AssetLibrary::setRoot(TIGHT_SPOT_SOURCE_DIR "/assets");
+    platform::registerProceduralClips();
+    platform::registerBuiltInRenderAssets();
+    app::registerComponents(registry);
+    loader.install(engine);
+    ASSERT_TRUE(engine.loadSceneNow("Scene01"));
+    GameManager::instance->LevelBeingPlayed = "1";
+    general = General::Instance.get().get();
+    ASSERT_TRUE(general);
+    engine.runFrame();
+    auto* car = general->thisCarController.get();
+    ASSERT_TRUE(car);
+    platform::Transform* rear = car->transform().find("RearSensors");
+    ASSERT_TRUE(rear);
+    sensors = rear->sceneObject().getComponent<SphereDetection>();
+    ASSERT_TRUE(sensors);
+  }
+};
+
+TEST_F(Scene01Mechanics, TheCarsSensorsDriveTheDrivingViewsDisplay) {
+  EXPECT_EQ(sensors->DangerImage.get(), general->CautionImage.get());
+  EXPECT_EQ(sensors->SensorObj.get(), general->ReverseSensor.get());
+  ASSERT_TRUE(sensors->LeftBar && sensors->RightBar);
+  EXPECT_EQ(sensors->LeftBar->sceneObject().parent(), general->ReverseSensor.get());
+  engine.runFor(4.5);  // the opening flight
+  general->ReverseButton();
+  engine.runFrames(2);
+  EXPECT_TRUE(general->ReverseSensor->activeSelf());
+  EXPECT_EQ(sensors->LeftBar->fillAmount(), 0.0f) << "nothing behind the car at the start";
+  general->ReverseButton();
+  engine.runFrames(2);
+  EXPECT_FALSE(general->ReverseSensor->activeSelf());
+}
+
+TEST_F(Scene01Mechanics, GameOverSwingsTheCameraAroundTheCar) {
+  engine.runFor(4.5);
+  General::gameOver = true;
+  engine.runFrames(2);
+  ASSERT_TRUE(general->CE);
+  EXPECT_TRUE(general->CE->enabled()) << "wired with its camera and car";
+  EXPECT_FALSE(general->ReverseSensor->activeSelf());
+}
+
+TEST_F(Scene01Mechanics, TheRecoveryControlReachesFallRecovery) {
+  engine.runFor(4.5);  // the controls appear after the opening flight
+  platform::SceneObject* control = engine.find("Controls/RecoverButton");
+  ASSERT_TRUE(control);
+  control->getComponent<platform::Button>()->onClick().invoke();
+  EXPECT_EQ(platform::Progress::getInt(keys::kFallTutorial), 1);
+}
+
+TEST_F(Scene01Mechanics, TheBarrierClockWaitsHidden) {
+  EXPECT_EQ(CarController::ClockStartNow.size(), 1u);
+  CarController::ClockStartNow.raise();
+  platform::SceneObject* clock = engine.find("DrivingView/BarrierClock");
+  ASSERT_TRUE(clock);
+  EXPECT_TRUE(clock->getComponent<ClockScript>()->rotating());
+}
+
+TEST_F(Scene01Mechanics, TheCompletePanelStoresTheRatingAndLightsTheStars) {
+  engine.runFor(4.5);
+  general->CurrentStars = 2;
+  General::levelComplete = true;
+  engine.runFor(3.0);
+  ASSERT_TRUE(general->completePanel->activeSelf());
+  EXPECT_EQ(platform::Progress::getInt(keys::starKey(1)), 2);
+  EXPECT_EQ(platform::Progress::getInt(CustomPlayerPrefs::PlayerStarAmount()), 2);
+  engine.runFor(1.5);
+  platform::Transform& row = *general->completePanel->transform().find("StarRow");
+  EXPECT_TRUE(row.find("Star1")->sceneObject().activeSelf());
+  EXPECT_TRUE(row.find("Star2")->sceneObject().activeSelf());
+  EXPECT_FALSE(row.find("Star3")->sceneObject().activeSelf());
+  EXPECT_FALSE(row.find("White2")->sceneObject().activeSelf());
+  EXPECT_TRUE(row.find("White3")->sceneObject().activeSelf());
+}
+
+}  // namespace
+}  // namespace game
