@@ -15,6 +15,7 @@
 #include "game/mechanics/floor_barrier.h"
 #include "game/mechanics/make_stars_black.h"
 #include "game/mechanics/mid_trigger_logic.h"
+#include "game/mechanics/move_towards_parking.h"
 #include "game/mechanics/reset_car_position.h"
 #include "game/mechanics/respawn_allowed.h"
 #include "game/mechanics/set_stars.h"

@@ -2,11 +2,9 @@
 
 #include <string>
 
-#include "platform/core/engine.h"
-#include "platform/core/fields.h"
 #include "platform/core/log.h"
+#include "platform/core/scene_object.h"
 #include "platform/physics/collider.h"
-#include "platform/physics/rigid_body.h"
 
 namespace game {
 
@@ -20,7 +18,8 @@ void MidTriggerLogic::onTriggerStay(platform::Collider& other) {
   if (!isSolidObstacle(other)) {
     return;
   }
-  platform::Log::info("Sending Sensor Off Event " + other.sceneObject().name());
+  line_.assign("Sending Sensor Off Event ").append(other.sceneObject().name());
+  platform::Log::info(line_);
   DisableSensors.raise();
 }
 
@@ -29,24 +28,6 @@ void MidTriggerLogic::onTriggerExit(platform::Collider& other) {
   if (isSolidObstacle(other)) {
     ReEnableSensorsNow.raise();
   }
-}
-
-void MoveTowardsParking::describeFields(platform::FieldVisitor& fields) {
-  fields("ParkingSpot", ParkingSpot);
-  fields("Speed", Speed);
-}
-
-void MoveTowardsParking::start() {
-  ThisRB = getComponent<platform::RigidBody>();
-}
-
-void MoveTowardsParking::fixedUpdate() {
-  if (!ThisRB || !ParkingSpot) {
-    return;
-  }
-  platform::Vec3 spot = ParkingSpot->transform().position();
-  float stepLength = Speed * platform::Time::fixedDeltaTime();
-  ThisRB->movePosition(platform::Vec3::moveTowards(ThisRB->position(), spot, stepLength));
 }
 
 }  // namespace game

@@ -4,15 +4,11 @@
 // sensors are switched off, and they come back on when it leaves. Whoever listens (the sensor
 // display) subscribes to the two class-wide events; the zone knows nothing of it.
 
+#include <string>
+
 #include "platform/core/component.h"
 #include "platform/core/event.h"
-#include "platform/core/object.h"
-#include "platform/core/scene_object.h"
 #include "platform/physics/contact_receiver.h"
-
-namespace platform {
-class RigidBody;
-}
 
 namespace game {
 
@@ -31,23 +27,9 @@ class MidTriggerLogic final : public platform::Component, public platform::Conta
 
  private:
   static bool isSolidObstacle(const platform::Collider& other);
-};
 
-// Draws a body towards a parking spot: each physics step the body is moved kinematically
-// `Speed` units per second straight at the spot's position, and never past it.
-class MoveTowardsParking final : public platform::Component {
- public:
-  platform::Ref<platform::SceneObject> ParkingSpot;
-  float Speed = 0;
-
-  void describeFields(platform::FieldVisitor& fields) override;
-
- protected:
-  void start() override;
-  void fixedUpdate() override;
-
- private:
-  platform::Ref<platform::RigidBody> ThisRB;
+  // The log line being written, kept so its storage is reused.
+  std::string line_;
 };
 
 }  // namespace game

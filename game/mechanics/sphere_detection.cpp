@@ -120,7 +120,8 @@ void SphereDetection::reverseMode() {
   }
   platform::Log::info(" Obstacles Touching");
   for (const platform::Collider* hit : hits_) {
-    platform::Log::info("Sending " + hit->sceneObject().name());
+    line_.assign("Sending ").append(hit->sceneObject().name());
+    platform::Log::info(line_);
   }
   FindMinimumDistance(hits_);
 }

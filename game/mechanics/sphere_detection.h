@@ -6,6 +6,7 @@
 // empty; once the level has ended it stays hidden. A sensor cut-off zone freezes both bars at
 // full until it lets the sensors go again.
 
+#include <string>
 #include <vector>
 
 #include "platform/core/component.h"
@@ -92,6 +93,8 @@ class SphereDetection final : public platform::Component {
   // The box query's results, kept so a step in reverse allocates nothing.
   std::vector<platform::Collider*> hits_;
   bool SensorsEnabled = true;
+  // The log line being written, kept so its storage is reused.
+  std::string line_;
 };
 
 }  // namespace game

@@ -1,7 +1,7 @@
 // The parking pull: a kinematic body drawn straight at its spot, Speed units per second of
 // physics time, never past it.
 
-#include "game/mechanics/mid_trigger_logic.h"
+#include "game/mechanics/move_towards_parking.h"
 #include "mechanics_fixture.h"
 
 namespace game::testing {
