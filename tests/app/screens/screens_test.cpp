@@ -1,0 +1,195 @@
+// What a player sees, taken from the real game: tight-spot drawn through SDL's offscreen
+// driver at 1280×720, its screenshot read back and checked by the colours found where the car,
+// the parking spot, the controls and the panels must be. The pictures are kept in the build
+// folder (tests/app/screens/shots) so a person can look at them.
+
+#define STB_IMAGE_IMPLEMENTATION
+#include <gtest/gtest.h>
+#include <stb_image.h>
+#include <sys/wait.h>
+
+#include <array>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace {
+
+constexpr int kWidth = 1280;
+constexpr int kHeight = 720;
+const std::filesystem::path kInputs = TIGHT_SPOT_SOURCE_DIR "/tests/app/screens";
+
+struct Rgb {
+  float r, g, b;
+};
+using ColourTest = std::function<bool(Rgb)>;
+
+// The colours the scene gives its controls and panels, with room for blending and shading.
+bool near(Rgb c, Rgb want, float tolerance = 0.12f) {
+  return std::abs(c.r - want.r) <= tolerance && std::abs(c.g - want.g) <= tolerance &&
+         std::abs(c.b - want.b) <= tolerance;
+}
+const ColourTest kCarRed = [](Rgb c) { return c.r > 0.6f && c.g < 0.3f && c.b < 0.3f; };
+const ColourTest kSpotGreen = [](Rgb c) { return c.g > c.r + 0.1f && c.g > 0.45f; };
+const ColourTest kSpotLine = [](Rgb c) { return c.r > 0.75f && c.g > 0.75f && c.b < 0.4f; };
+const ColourTest kWhite = [](Rgb c) { return c.r > 0.9f && c.g > 0.9f && c.b > 0.9f; };
+// The idle steering wheel is see-through white, a shade lighter than the asphalt under it.
+const ColourTest kWheelGrey = [](Rgb c) {
+  return c.r > 0.47f && c.r < 0.7f && std::abs(c.r - c.g) < 0.05f && c.b - c.r < 0.08f;
+};
+const ColourTest kPedalGreen = [](Rgb c) { return near(c, {0.25f, 0.76f, 0.31f}); };
+const ColourTest kPedalRed = [](Rgb c) { return near(c, {0.88f, 0.27f, 0.23f}); };
+const ColourTest kButtonAmber = [](Rgb c) { return near(c, {0.91f, 0.64f, 0.09f}, 0.08f); };
+const ColourTest kStarGold = [](Rgb c) { return c.r > 0.85f && c.g > 0.75f && c.b < 0.3f; };
+
+// A screenshot, top row first as the PNG holds it.
+struct Shot {
+  int width = 0;
+  int height = 0;
+  std::vector<unsigned char> rgb;
+
+  // Pixels passing `test` in the box given in fractions of the screen, from the top left.
+  int count(float left, float top, float right, float bottom, const ColourTest& test) const {
+    int found = 0;
+    for (int y = static_cast<int>(top * height); y < static_cast<int>(bottom * height); ++y) {
+      for (int x = static_cast<int>(left * width); x < static_cast<int>(right * width); ++x) {
+        const unsigned char* p = &rgb[(static_cast<std::size_t>(y) * width + x) * 3];
+        found += test({p[0] / 255.0f, p[1] / 255.0f, p[2] / 255.0f}) ? 1 : 0;
+      }
+    }
+    return found;
+  }
+  // The same, as a share of the box's pixels.
+  float share(float left, float top, float right, float bottom, const ColourTest& test) const {
+    float pixels = (right - left) * width * (bottom - top) * height;
+    return static_cast<float>(count(left, top, right, bottom, test)) / pixels;
+  }
+};
+
+struct GameRun {
+  int status = -1;
+  std::string out;
+};
+
+GameRun runGame(const std::string& arguments) {
+  std::string command = std::string("SDL_VIDEODRIVER=offscreen '") + TIGHT_SPOT_EXECUTABLE + "' " +
+                        arguments + " 2>&1";
+  GameRun run;
+  FILE* pipe = popen(command.c_str(), "r");
+  if (!pipe) {
+    return run;
+  }
+  std::array<char, 4096> buffer{};
+  while (std::fgets(buffer.data(), buffer.size(), pipe)) {
+    run.out += buffer.data();
+  }
+  int status = pclose(pipe);
+  run.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+  return run;
+}
+
+class ScreensTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    char pattern[] = "/tmp/tight-spot-screens-XXXXXX";
+    dataDir = mkdtemp(pattern);
+    std::filesystem::create_directories(kShots);
+  }
+  void TearDown() override { std::filesystem::remove_all(dataDir); }
+
+  // Level 1 fed `inputs`, photographed `at` seconds after the start.
+  Shot takeLevelOne(const std::string& name, const std::filesystem::path& inputs, double at) {
+    std::filesystem::path file = kShots / (name + ".png");
+    std::filesystem::remove(file);
+    GameRun run =
+        runGame("--level 1 --windowed 1280x720 --data-dir '" + dataDir.string() + "' --inputs '" +
+                inputs.string() + "' --screenshot '" + file.string() + "' --at " +
+                std::to_string(at) + " --seconds " + std::to_string(at + 0.2) + " --report -");
+    Shot shot;
+    if (run.out.find("cannot open a window") != std::string::npos) {
+      skipReason = run.out;
+      return shot;
+    }
+    EXPECT_EQ(run.status, 0) << run.out;
+    report = run.out;
+    int channels = 0;
+    unsigned char* pixels = stbi_load(file.c_str(), &shot.width, &shot.height, &channels, 3);
+    EXPECT_TRUE(pixels) << file << " was not written: " << run.out;
+    if (pixels) {
+      shot.rgb.assign(pixels, pixels + static_cast<std::size_t>(shot.width) * shot.height * 3);
+      stbi_image_free(pixels);
+    }
+    EXPECT_EQ(shot.width, kWidth);
+    EXPECT_EQ(shot.height, kHeight);
+    return shot;
+  }
+
+  const std::filesystem::path kShots = SCREENS_OUTPUT_DIR;
+  std::filesystem::path dataDir;
+  std::string skipReason;
+  std::string report;
+};
+
+TEST_F(ScreensTest, LevelOneAfterItsOpeningFlightShowsTheCarTheSpotAndTheControls) {
+  Shot shot = takeLevelOne("level1_driving", kInputs / "start_level1.json", 6.0);
+  if (!skipReason.empty()) {
+    GTEST_SKIP() << "no offscreen GL here: " << skipReason;
+  }
+  ASSERT_FALSE(shot.rgb.empty());
+  // The red car in the middle of the lower half, the spot's green bay and its painted yellow
+  // edge ahead of it.
+  EXPECT_GT(shot.share(0.40f, 0.40f, 0.60f, 0.80f, kCarRed), 0.25f);
+  EXPECT_GT(shot.count(0.42f, 0.18f, 0.58f, 0.30f, kSpotGreen), 800);
+  EXPECT_GT(shot.count(0.42f, 0.18f, 0.58f, 0.30f, kSpotLine), 150);
+  // Pause (white) top left, the steering wheel bottom left, the accelerator and the brake
+  // bottom right, the stars on top.
+  EXPECT_GT(shot.count(0.0f, 0.0f, 0.1f, 0.17f, kWhite), 1000);
+  EXPECT_GT(shot.count(0.02f, 0.55f, 0.26f, 0.96f, kWheelGrey), 8000);
+  EXPECT_GT(shot.count(0.86f, 0.60f, 0.98f, 0.96f, kPedalGreen), 3000);
+  EXPECT_GT(shot.count(0.74f, 0.76f, 0.86f, 0.96f, kPedalRed), 2000);
+  EXPECT_GT(shot.count(0.40f, 0.03f, 0.60f, 0.13f, kStarGold), 2000);
+  // Nothing of the controls in the middle of the screen but the car and the course.
+  EXPECT_EQ(shot.count(0.35f, 0.35f, 0.65f, 0.75f, kPedalGreen), 0);
+}
+
+TEST_F(ScreensTest, PausedLevelShowsThePausePanelOverTheDimmedCourse) {
+  // The pause shows an advertisement first; it is closed once its close control appears.
+  Shot shot = takeLevelOne("level1_paused", kInputs / "pause_level1.json", 10.8);
+  if (!skipReason.empty()) {
+    GTEST_SKIP() << "no offscreen GL here: " << skipReason;
+  }
+  ASSERT_FALSE(shot.rgb.empty());
+  // Four amber buttons down the middle, the white title above them, and the course dimmed
+  // behind: no bright car red anywhere and no controls in the corners.
+  for (float top : {0.34f, 0.50f, 0.66f, 0.82f}) {
+    EXPECT_GT(shot.share(0.36f, top, 0.64f, top + 0.1f, kButtonAmber), 0.5f) << top;
+  }
+  EXPECT_GT(shot.count(0.3f, 0.15f, 0.7f, 0.3f, kWhite), 2000);
+  EXPECT_EQ(shot.count(0, 0, 1, 1, kCarRed), 0);
+  EXPECT_EQ(shot.count(0.86f, 0.60f, 0.98f, 0.96f, kPedalGreen), 0);
+  EXPECT_NE(report.find("\"outcome\": \"running\""), std::string::npos) << report;
+}
+
+TEST_F(ScreensTest, ParkingLevelOneShowsTheCompletePanelWithThreeStars) {
+  // Level 1's winning drive; the advertisement after the win is closed.
+  Shot shot = takeLevelOne("level1_complete", kInputs / "complete_level1.json", 14.8);
+  if (!skipReason.empty()) {
+    GTEST_SKIP() << "no offscreen GL here: " << skipReason;
+  }
+  ASSERT_FALSE(shot.rgb.empty());
+  EXPECT_NE(report.find("\"outcome\": \"won\", \"stars\": 3"), std::string::npos) << report;
+  // The star row under the title, each star lit, and the three amber buttons.
+  for (float centre : {556.0f / kWidth, 640.0f / kWidth, 724.0f / kWidth}) {
+    EXPECT_GT(shot.count(centre - 0.025f, 0.27f, centre + 0.025f, 0.36f, kStarGold), 600) << centre;
+  }
+  for (float top : {0.34f, 0.50f, 0.66f}) {
+    EXPECT_GT(shot.share(0.36f, top, 0.64f, top + 0.1f, kButtonAmber), 0.5f) << top;
+  }
+  EXPECT_GT(shot.count(0.3f, 0.15f, 0.7f, 0.27f, kWhite), 2000);
+  EXPECT_EQ(shot.count(0.86f, 0.60f, 0.98f, 0.96f, kPedalGreen), 0);
+}
+
+}  // namespace
