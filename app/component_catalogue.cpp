@@ -132,7 +132,9 @@ void registerAdvertising(platform::ComponentRegistry& registry) {
   registry.add<game::ShowAds>("ShowAds");
 }
 
-// Declared now with what the level controller touches; their behaviour comes later.
+// The gameplay camera's rigs (follow, overhead, victory), the camera points the cars hand
+// them, and the mirror floor; the follow rig's operations are what the touchpad and the camera
+// reset button are wired to.
 void registerCarAndCameras(platform::ComponentRegistry& registry) {
   using game::CameraControl;
   registry.add<CameraControl>("CameraControl")

@@ -52,22 +52,30 @@ std::shared_ptr<platform::RenderTexture> ReflectionManager::makeTexture() const 
   return texture;
 }
 
-// The floor gets a material of its own, so other surfaces sharing its look do not turn into
-// mirrors with it.
+// The layer is a copy of the floor's mesh at the floor's own place: drawn after every opaque
+// surface and at the same depth, it blends the mirror over the floor, its grain, lines and
+// shadows, without changing the floor's material, which other surfaces may share.
 void ReflectionManager::showOnFloor() {
   platform::MeshRenderer* floor =
       PlaneSurface ? PlaneSurface->getComponent<platform::MeshRenderer>() : nullptr;
-  if (!floor) {
+  if (!floor || !floor->mesh()) {
     return;
   }
   floorTexture_ = makeTexture();
-  auto look = floor->material() ? std::make_shared<platform::Material>(*floor->material())
-                                : std::make_shared<platform::Material>();
+  auto look = std::make_shared<platform::Material>(platform::Color{1, 1, 1, kMirrorOpacity});
   look->mainTexture = floorTexture_;
   look->screenMapped = true;
   look->textureScale = kFloorTextureScale;
   look->textureOffset = kFloorTextureOffset;
-  floor->setMaterial(look);
+  look->unlit = true;  // the mirrored scene was lit when it was drawn
+  look->transparent = true;
+  look->specular = 0;
+  platform::SceneObject& layer =
+      engine().createObject(kFloorMirrorName, &PlaneSurface->transform());
+  auto& renderer = layer.addComponent<platform::MeshRenderer>(floor->mesh(), look);
+  renderer.setCastShadows(false);
+  renderer.setReceiveShadows(false);
+  floorMirror_ = &layer;
 }
 
 void ReflectionManager::onPostRender(platform::Camera&) {
@@ -75,7 +83,9 @@ void ReflectionManager::onPostRender(platform::Camera&) {
 }
 
 void ReflectionManager::RenderReflection() {
-  if (!MainCamera || !PlaneSurface || !ReflectionCamera) {
+  // A floor that is switched off (a level layout not being played) shows no mirror, so the
+  // second pass over the scene would be drawn for nothing.
+  if (!MainCamera || !PlaneSurface || !ReflectionCamera || !PlaneSurface->activeInHierarchy()) {
     return;
   }
   auto* camera = ReflectionCamera->getComponent<platform::Camera>();

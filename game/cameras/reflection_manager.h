@@ -6,10 +6,10 @@
 // the surface's orientation (its local y axis is the normal): floors at height 0 mirror right.
 //
 // A scene may supply the destination of the copy; where it does not, the copy goes into a
-// texture of the same size that the floor's own material lays over the screen, so each pixel of
-// the floor shows what the mirror shows there (the floor keeps its colour and lighting, which
-// tint it), and nothing is copied over the screen, which would hide the game behind the
-// mirrored view.
+// texture of the same size shown by a see-through layer laid over the floor, so each pixel of
+// the floor shows faintly what the mirror shows there while the floor keeps its own look. The
+// mirror is kept faint so the car's outline stays the clearest thing on a small screen, and
+// nothing is copied over the screen, which would hide the game behind the mirrored view.
 
 #include <memory>
 
@@ -33,6 +33,9 @@ class ReflectionManager final : public platform::Component, public platform::Aft
   // mirror image flipped left to right: the floor reads it flipped back.
   static constexpr platform::Vec2 kFloorTextureScale{-1, 1};
   static constexpr platform::Vec2 kFloorTextureOffset{1, 0};
+  // How strongly the floor shows the mirrored scene: a polished car-park floor, not a lake.
+  static constexpr float kMirrorOpacity = 0.15f;
+  static constexpr const char* kFloorMirrorName = "FloorMirror";
 
   struct TextureSize {
     int width = 0;
@@ -62,6 +65,8 @@ class ReflectionManager final : public platform::Component, public platform::Aft
   const std::shared_ptr<platform::RenderTexture>& renderTexture() const { return m_rendertexture; }
   // Where the floor shows the reflection when the scene supplies no destination.
   const std::shared_ptr<platform::RenderTexture>& floorTexture() const { return floorTexture_; }
+  // The layer over the floor that shows it; null when the surface has no mesh to lay it on.
+  platform::SceneObject* floorMirror() const { return floorMirror_.get(); }
 
  protected:
   void start() override;
@@ -74,6 +79,7 @@ class ReflectionManager final : public platform::Component, public platform::Aft
   std::shared_ptr<platform::RenderTexture> m_rendertexture;
   std::shared_ptr<platform::RenderTexture> Final;
   std::shared_ptr<platform::RenderTexture> floorTexture_;
+  platform::Ref<platform::SceneObject> floorMirror_;
 };
 
 }  // namespace game

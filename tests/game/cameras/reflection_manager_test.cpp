@@ -7,7 +7,9 @@
 
 #include <memory>
 
+#include "platform/core/asset.h"
 #include "platform/core/engine.h"
+#include "platform/render/built_in_assets.h"
 #include "platform/render/mesh_renderer.h"
 #include "platform/render/renderer.h"
 #include "platform/render/screen.h"
@@ -50,7 +52,10 @@ class ReflectionManagerTest : public ::testing::Test {
   ReflectionManagerTest() {
     engine.addSystem(*renderer);
     platform::Screen::setSize(1281, 721);
-    floor.addComponent<platform::MeshRenderer>();
+    platform::registerBuiltInRenderAssets();
+    floor.addComponent<platform::MeshRenderer>(
+        platform::AssetLibrary::load<platform::Mesh>(platform::built_in::kPlaneMesh),
+        platform::AssetLibrary::load<platform::Material>(platform::built_in::kAsphaltMaterial));
     cameraObject.transform().setPosition({0, 5, 0});
     cameraObject.transform().setEulerAngles({90, 0, 0});  // straight down
   }
@@ -102,15 +107,45 @@ TEST_F(ReflectionManagerTest, RendersTheMirroredCameraOncePerFrameIntoItsTexture
   EXPECT_EQ(texture.anisoLevel(), 0);
   EXPECT_TRUE(texture.useMipMap());
 
-  auto* look = floor.getComponent<platform::MeshRenderer>()->material().get();
-  ASSERT_TRUE(look);
-  EXPECT_EQ(look->mainTexture, mirror.floorTexture());
-  EXPECT_TRUE(look->screenMapped);
+  // The floor keeps its own look; a faint layer of its shape over it shows the mirror.
+  auto* ground = floor.getComponent<platform::MeshRenderer>();
+  EXPECT_EQ(ground->material(),
+            platform::AssetLibrary::load<platform::Material>(platform::built_in::kAsphaltMaterial));
+  ASSERT_TRUE(mirror.floorMirror());
+  EXPECT_EQ(mirror.floorMirror()->transform().parent(), &floor.transform());
+  expectNear(mirror.floorMirror()->transform().position(), floor.transform().position());
+  auto* layer = mirror.floorMirror()->getComponent<platform::MeshRenderer>();
+  ASSERT_TRUE(layer);
+  EXPECT_EQ(layer->mesh(), ground->mesh());
+  EXPECT_FALSE(layer->castShadows());
+  const platform::Material& look = *layer->material();
+  EXPECT_EQ(look.mainTexture, mirror.floorTexture());
+  EXPECT_TRUE(look.screenMapped);
+  EXPECT_TRUE(look.transparent);
+  EXPECT_GT(look.color.a, 0.0f);
+  EXPECT_LT(look.color.a, 0.5f) << "the floor must stay the floor";
+  EXPECT_EQ(mirror.floorTexture()->width(), 640);
 
   platform::Screen::setSize(800, 600);
   engine.runFrames(3);
   EXPECT_EQ(renderer->stats().cameras, 2);
   EXPECT_EQ(mirror.renderTexture()->width(), 640) << "keeps the size it was made with";
+}
+
+TEST_F(ReflectionManagerTest, AFloorSwitchedOffIsNotMirrored) {
+  platform::Camera& main = cameraObject.addComponent<platform::Camera>();
+  auto& mirror = cameraObject.addComponent<ReflectionManager>();
+  mirror.MainCamera = &main;
+  mirror.PlaneSurface = &floor;
+  engine.runFrame();
+  EXPECT_EQ(renderer->stats().cameras, 2);
+
+  floor.setActive(false);
+  engine.runFrame();
+  EXPECT_EQ(renderer->stats().cameras, 1);
+  floor.setActive(true);
+  engine.runFrame();
+  EXPECT_EQ(renderer->stats().cameras, 2);
 }
 
 TEST_F(ReflectionManagerTest, WithoutAMainCameraNothingIsRendered) {

@@ -1,6 +1,6 @@
 // The cameras as the gameplay scene wires them: the chosen car's camera point reaches both
 // cameras, the rig follows from behind once the opening flight ends, the touchpad swings it,
-// the camera button gives the overhead view, and the ground carries the mirror.
+// the camera button gives the overhead view, and level 1's lot carries the mirror.
 
 #include <gtest/gtest.h>
 
@@ -122,14 +122,20 @@ TEST_F(Scene01CamerasTest, TheCameraButtonGivesTheOverheadViewAndBack) {
   EXPECT_LT(carLocal(camera->transform().position()).z, -4);
 }
 
-TEST_F(Scene01CamerasTest, TheGroundCarriesTheMirror) {
+TEST_F(Scene01CamerasTest, TheLotOfLevelOneCarriesTheMirror) {
   auto* mirror = camera->getComponent<ReflectionManager>();
   ASSERT_TRUE(mirror);
   ASSERT_TRUE(mirror->reflectionCamera());
   EXPECT_FALSE(mirror->reflectionCamera()->getComponent<platform::Camera>()->enabled());
-  auto* ground = engine.find("Ground")->getComponent<platform::MeshRenderer>();
-  EXPECT_EQ(ground->material()->mainTexture, mirror->floorTexture());
-  EXPECT_TRUE(ground->material()->screenMapped);
+  // The lot covers the car-park ground on level 1, so the mirror must be on the lot to show.
+  platform::SceneObject* lot = engine.find("LevelManager/Level1/LotSurface");
+  ASSERT_TRUE(lot);
+  ASSERT_TRUE(mirror->floorMirror());
+  EXPECT_EQ(mirror->floorMirror()->transform().parent(), &lot->transform());
+  EXPECT_TRUE(mirror->floorMirror()->activeInHierarchy());
+  auto* layer = mirror->floorMirror()->getComponent<platform::MeshRenderer>();
+  EXPECT_EQ(layer->material()->mainTexture, mirror->floorTexture());
+  EXPECT_TRUE(layer->material()->screenMapped);
   EXPECT_EQ(mirror->renderTexture()->width(), 640);
 }
 

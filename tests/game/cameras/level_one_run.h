@@ -1,0 +1,101 @@
+#pragma once
+
+// Level 1 started as the command line's --level 1 starts it, fed an input file at the fixed
+// frame time, so a run is the same frame for frame; for pictures of the cameras at set moments
+// and for timing frames drawn for real.
+
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "app/component_catalogue.h"
+#include "app/input_replay.h"
+#include "app/level_start.h"
+#include "game/cameras/reflection_manager.h"
+#include "platform/audio/procedural_clips.h"
+#include "platform/core/asset.h"
+#include "platform/core/engine.h"
+#include "platform/core/log.h"
+#include "platform/input/input_script.h"
+#include "platform/render/built_in_assets.h"
+#include "platform/scene/component_registry.h"
+#include "platform/scene/scene_loader.h"
+#include "platform/services/advertising.h"
+#include "platform/services/analytics.h"
+#include "platform/store/progress.h"
+#include "platform/ui/icon_sprites.h"
+
+namespace game {
+
+// Holds the accelerator down the lane of cones and brakes in the spot: the level is won.
+inline constexpr const char* kWinningDrive =
+    TIGHT_SPOT_SOURCE_DIR "/tests/game/vehicle/drive_level1.json";
+// The opening flight hands the camera to the follow rig after 4 s.
+inline constexpr double kFlightEnds = 4.0;
+
+class LevelOneRun {
+ public:
+  LevelOneRun() : loader_(registry_) {
+    platform::Progress::reset();
+    platform::Analytics::open({});
+    platform::Advertising::reset();
+    platform::AssetLibrary::setRoot(TIGHT_SPOT_SOURCE_DIR "/assets");
+    platform::registerProceduralClips();
+    platform::registerBuiltInRenderAssets();
+    platform::registerIconSprites();
+    app::registerComponents(registry_);
+    loader_.install(engine_);
+  }
+  ~LevelOneRun() { platform::Log::clear(); }
+
+  platform::Engine& engine() { return engine_; }
+
+  // Empty when it started; else what went wrong. Without the mirror the scene's floor
+  // reflection never starts, so the frame is the same scene drawn once.
+  std::string start(const std::string& inputFile, bool mirror = true) {
+    std::string error;
+    if (!app::storeLevelChoice(1, error)) {
+      return error;
+    }
+    platform::InputScript script;
+    if (!platform::InputScript::read(inputFile, script, error)) {
+      return error;
+    }
+    replay_.emplace(std::move(script), registry_);
+    if (!replay_->check(error)) {
+      return error;
+    }
+    if (!engine_.loadSceneNow(app::kGameplayScene)) {
+      return "the gameplay scene did not load";
+    }
+    app::handLevelToRegistry(1);
+    platform::SceneObject* camera = engine_.find("topCamera");
+    auto* reflection = camera ? camera->getComponent<ReflectionManager>() : nullptr;
+    if (!reflection) {
+      return "the gameplay camera carries no floor reflection";
+    }
+    reflection->setEnabled(mirror);
+    return {};
+  }
+
+  // One frame, fed what the input file holds for it.
+  void frame() {
+    replay_->playDue(engine_, engine_.time().unscaledTime, nullptr);
+    engine_.runFrame(platform::kHeadlessFrameSeconds);
+  }
+  void runUntil(double seconds) {
+    while (engine_.time().unscaledTime + kClockTolerance < seconds) {
+      frame();
+    }
+  }
+
+ private:
+  static constexpr double kClockTolerance = 1e-9;
+
+  platform::Engine engine_;
+  platform::ComponentRegistry registry_;
+  platform::SceneLoader loader_;
+  std::optional<app::InputReplay> replay_;
+};
+
+}  // namespace game
