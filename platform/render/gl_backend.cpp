@@ -12,6 +12,7 @@
 #include "platform/core/transform.h"
 #include "platform/render/camera.h"
 #include "platform/render/environment.h"
+#include "platform/render/gl_program.h"
 #include "platform/render/gl_shaders.h"
 #include "platform/render/light.h"
 #include "platform/render/material.h"
@@ -39,47 +40,6 @@ constexpr GLuint kUvSlot = 2;
 constexpr GLuint kColorSlot = 3;
 constexpr GLint kSurfaceTextureUnit = 0;
 constexpr GLint kShadowTextureUnit = 1;
-
-GLuint compileShader(GLenum kind, const char* source, std::string& error) {
-  GLuint shader = glCreateShader(kind);
-  glShaderSource(shader, 1, &source, nullptr);
-  glCompileShader(shader);
-  GLint ok = 0;
-  glGetShaderiv(shader, GL_COMPILE_STATUS, &ok);
-  if (!ok) {
-    char log[2048] = {};
-    glGetShaderInfoLog(shader, sizeof log, nullptr, log);
-    error = std::string("shader does not compile: ") + log;
-    glDeleteShader(shader);
-    return 0;
-  }
-  return shader;
-}
-
-GLuint linkProgram(const char* vertex, const char* fragment, std::string& error) {
-  GLuint vs = compileShader(GL_VERTEX_SHADER, vertex, error);
-  GLuint fs = vs ? compileShader(GL_FRAGMENT_SHADER, fragment, error) : 0;
-  if (!vs || !fs) {
-    glDeleteShader(vs);
-    return 0;
-  }
-  GLuint program = glCreateProgram();
-  glAttachShader(program, vs);
-  glAttachShader(program, fs);
-  glLinkProgram(program);
-  glDeleteShader(vs);
-  glDeleteShader(fs);
-  GLint ok = 0;
-  glGetProgramiv(program, GL_LINK_STATUS, &ok);
-  if (!ok) {
-    char log[2048] = {};
-    glGetProgramInfoLog(program, sizeof log, nullptr, log);
-    error = std::string("program does not link: ") + log;
-    glDeleteProgram(program);
-    return 0;
-  }
-  return program;
-}
 
 void setColor3(GLint location, Color c, float scale = 1.0f) {
   glUniform3f(location, c.r * scale, c.g * scale, c.b * scale);

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cstddef>
 
+#include "platform/render/gl_program.h"
 #include "platform/ui/sprite.h"
 
 namespace platform {
@@ -111,47 +112,6 @@ void main() {
 }
 )";
 
-GLuint compile(GLenum kind, const char* source, std::string& error) {
-  GLuint shader = glCreateShader(kind);
-  glShaderSource(shader, 1, &source, nullptr);
-  glCompileShader(shader);
-  GLint ok = 0;
-  glGetShaderiv(shader, GL_COMPILE_STATUS, &ok);
-  if (!ok) {
-    char log[2048] = {};
-    glGetShaderInfoLog(shader, sizeof log, nullptr, log);
-    error = std::string("the interface shader does not compile: ") + log;
-    glDeleteShader(shader);
-    return 0;
-  }
-  return shader;
-}
-
-GLuint link(std::string& error) {
-  GLuint vertex = compile(GL_VERTEX_SHADER, kVertexShader, error);
-  GLuint fragment = vertex ? compile(GL_FRAGMENT_SHADER, kFragmentShader, error) : 0;
-  if (!vertex || !fragment) {
-    glDeleteShader(vertex);
-    return 0;
-  }
-  GLuint program = glCreateProgram();
-  glAttachShader(program, vertex);
-  glAttachShader(program, fragment);
-  glLinkProgram(program);
-  glDeleteShader(vertex);
-  glDeleteShader(fragment);
-  GLint ok = 0;
-  glGetProgramiv(program, GL_LINK_STATUS, &ok);
-  if (!ok) {
-    char log[2048] = {};
-    glGetProgramInfoLog(program, sizeof log, nullptr, log);
-    error = std::string("the interface shader does not link: ") + log;
-    glDeleteProgram(program);
-    return 0;
-  }
-  return program;
-}
-
 GLuint makeTexture(int width, int height, GLenum format, const void* data, bool mips) {
   GLuint texture = 0;
   glGenTextures(1, &texture);
@@ -173,7 +133,7 @@ GLuint makeTexture(int width, int height, GLenum format, const void* data, bool 
 }  // namespace
 
 std::unique_ptr<UiDrawBatch> UiDrawBatch::create(std::string& error) {
-  GLuint program = link(error);
+  GLuint program = linkProgram(kVertexShader, kFragmentShader, error);
   if (!program) {
     return nullptr;
   }
