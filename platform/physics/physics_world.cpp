@@ -671,11 +671,11 @@ void PhysicsWorld::State::syncFromScene() {
   for (auto& record : bodies) {
     syncBody(*record, scanTransforms);
   }
-  if (scanTransforms) {
-    for (auto& record : colliders) {
-      if (!record->body) {
-        syncCollider(*record);
-      }
+  for (auto& record : colliders) {
+    // Layers are read every step, moved or not: game code changes them at run time.
+    record->layer = record->collider->sceneObject().layer();
+    if (scanTransforms && !record->body) {
+      syncCollider(*record);
     }
   }
   settleMovedColliders();
@@ -695,7 +695,6 @@ void PhysicsWorld::State::syncBody(BodyRecord& record, bool scanTransforms) {
   bool moved = body.takePendingMove(movePosition, moveRotation);
   if (scanTransforms) {
     for (ColliderRecord* solid : record.solids) {
-      solid->layer = solid->collider->sceneObject().layer();
       std::uint64_t stamp = stampBelow(solid->collider->transform(), transform);
       if (stamp != solid->stamp) {
         btTransform child = record.comOffset.inverse() *
@@ -731,9 +730,6 @@ void PhysicsWorld::State::syncBody(BodyRecord& record, bool scanTransforms) {
   // Triggers riding on the body follow it.
   btTransform objectFrame = object.getWorldTransform() * record.comOffset.inverse();
   for (ColliderRecord* trigger : record.triggers) {
-    if (scanTransforms) {
-      trigger->layer = trigger->collider->sceneObject().layer();
-    }
     btTransform local = relativePose(trigger->collider->transform(), transform) *
                         centerOffset(*trigger->collider, trigger->bakedScale);
     trigger->object->setWorldTransform(objectFrame * local);

@@ -68,6 +68,14 @@ TEST_F(QueryTest, RaySeesAColliderMovedByGameCodeBeforeTheNextStep) {
   EXPECT_NEAR(hit.distance, 19.0f, 1e-3f);
 }
 
+TEST_F(QueryTest, ALayerChangeIsSeenAtTheNextStepThoughNothingMoved) {
+  step(2);
+  obstacle->sceneObject().setLayer(0);
+  step(1);
+  EXPECT_EQ(firstHit(1 << kObstacleLayer, QueryTriggers::ignore), "none");
+  EXPECT_EQ(firstHit(1 << 0, QueryTriggers::ignore), "Obstacle");
+}
+
 TEST_F(QueryTest, BoxOverlapHonoursRotationMaskAndTriggers) {
   // A thin box along x at z = 10 misses the obstacle's 2 m width only when turned to z.
   Vec3 thin{3, 0.2f, 0.2f};
