@@ -3,6 +3,7 @@
 // headless. The frame itself is described in platform/core/engine.h.
 
 #include <charconv>
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -145,10 +146,19 @@ void saveKeyedScreenshot(platform::Renderer& renderer, const std::filesystem::pa
   renderer.saveScreenshot(file);
 }
 
+// How long a player waits for the game to appear; the frame benchmark reads this line.
+void logFirstFramePresented(std::chrono::steady_clock::time_point started) {
+  auto waited = std::chrono::duration_cast<std::chrono::milliseconds>(
+      std::chrono::steady_clock::now() - started);
+  platform::Log::info("First frame presented " + std::to_string(waited.count()) +
+                      " ms after start");
+}
+
 // Frames paced by the window until it is closed, the time is up or the game quits.
 int runWindowed(platform::Engine& engine, platform::Window& window, platform::Renderer& renderer,
-                const app::Options& options, Feeding& feeding,
-                const std::filesystem::path& dataDir) {
+                const app::Options& options, Feeding& feeding, const std::filesystem::path& dataDir,
+                std::chrono::steady_clock::time_point started) {
+  bool firstFrame = true;
   bool screenshotDue = !options.screenshotPath.empty();
   float frameSeconds = platform::kHeadlessFrameSeconds;
   StopRule stop{options, std::nullopt};
@@ -173,6 +183,10 @@ int runWindowed(platform::Engine& engine, platform::Window& window, platform::Re
       }
     }
     window.present();
+    if (firstFrame) {
+      firstFrame = false;
+      logFirstFramePresented(started);
+    }
     frameSeconds = window.paceFrame(engine.targetFrameRate());
   }
   return 0;
@@ -208,6 +222,7 @@ struct Logging {
 }  // namespace
 
 int main(int argc, char** argv) {
+  const auto started = std::chrono::steady_clock::now();
   std::vector<std::string> arguments(argv + 1, argv + argc);
   app::ParseResult parsed = app::parseOptions(arguments);
   if (!parsed.error.empty()) {
@@ -316,7 +331,7 @@ int main(int argc, char** argv) {
     app::handLevelToRegistry(*options.level);
   }
 
-  int status = window ? runWindowed(engine, *window, *renderer, options, feeding, dataDir)
+  int status = window ? runWindowed(engine, *window, *renderer, options, feeding, dataDir, started)
                       : (runHeadless(engine, options, feeding), 0);
   if (feeding.recorder && !feeding.recorder->write(options.recordPath)) {
     return fail("cannot write the recording to '" + options.recordPath + "'", kFailedRun);

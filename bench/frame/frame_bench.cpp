@@ -1,0 +1,234 @@
+// What a player's machine spends on the game: one rendered frame of level 1 while the car
+// drives, at 1280×720 through SDL's offscreen driver (software GL here; llvmpipe uses every
+// core unless LP_NUM_THREADS says otherwise, so run it again with LP_NUM_THREADS=2 for the
+// two-core figure); the peak memory of the windowed game over ten seconds of level 1; and the
+// time from starting the program to its first frame of the menu on screen.
+
+#include <benchmark/benchmark.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "app/component_catalogue.h"
+#include "game/state/custom_player_prefs.h"
+#include "game/state/general.h"
+#include "platform/audio/procedural_clips.h"
+#include "platform/core/asset.h"
+#include "platform/core/engine.h"
+#include "platform/core/log.h"
+#include "platform/input/input_system.h"
+#include "platform/render/built_in_assets.h"
+#include "platform/render/renderer.h"
+#include "platform/render/window.h"
+#include "platform/scene/component_registry.h"
+#include "platform/scene/scene_loader.h"
+#include "platform/store/progress.h"
+#include "platform/ui/icon_sprites.h"
+#include "platform/ui/ui_renderer.h"
+
+namespace {
+
+constexpr int kWidth = 1280;
+constexpr int kHeight = 720;
+// Level 1's opening flight lasts 4 s; the controls are up a moment later.
+constexpr int kFramesBeforeDriving = 5 * 60;
+// The car drives back and forth, switching gear this often, so it stays on the course and
+// neither parks nor crashes while it is measured.
+constexpr int kFramesPerGear = 90;
+constexpr int kMeasuredFrames = 360;
+constexpr const char* kFirstFrameLine = "First frame presented";
+
+void offscreenWhenNoDisplay() {
+  if (!std::getenv("DISPLAY") && !std::getenv("SDL_VIDEODRIVER")) {
+    setenv("SDL_VIDEODRIVER", "offscreen", 1);
+  }
+}
+
+double median(std::vector<double> values) {
+  std::sort(values.begin(), values.end());
+  return values.empty() ? 0 : values[values.size() / 2];
+}
+
+void LevelOneRenderedFrameWhileDriving(benchmark::State& state) {
+  offscreenWhenNoDisplay();
+  platform::WindowOptions options;
+  options.width = kWidth;
+  options.height = kHeight;
+  options.vsync = false;
+  std::string error;
+  auto window = platform::Window::open(options, error);
+  if (!window) {
+    state.SkipWithError(("no OpenGL ES 3.0 window: " + error).c_str());
+    return;
+  }
+  platform::Progress::reset();
+  platform::Progress::setInt(game::keys::kLevelNumber, 0);
+  platform::Progress::setString(game::CustomPlayerPrefs::CurrectCar(), "Vantor");
+  platform::AssetLibrary::setRoot(TIGHT_SPOT_SOURCE_DIR "/assets");
+  platform::Engine engine;
+  platform::registerProceduralClips();
+  platform::registerBuiltInRenderAssets();
+  platform::registerIconSprites();
+  auto renderer = platform::Renderer::createForWindow(*window);
+  platform::UiRenderer interfaceDrawing;
+  engine.addSystem(*renderer);
+  renderer->addOverlay(interfaceDrawing);
+  platform::InputSystem::current().setScreenSize(window->drawableWidth(), window->drawableHeight());
+  platform::ComponentRegistry registry;
+  app::registerComponents(registry);
+  platform::SceneLoader loader(registry);
+  loader.install(engine);
+  if (!engine.loadSceneNow("Scene01")) {
+    state.SkipWithError("Scene01 did not load");
+    return;
+  }
+  engine.runFrames(kFramesBeforeDriving);
+  game::General* level = game::General::Instance.get().get();
+  if (!level) {
+    state.SkipWithError("no level controller");
+    return;
+  }
+  // Backwards first, away from the spot ahead of the car.
+  level->ReverseButton();
+  level->ToogleAccelerate(true);
+  std::vector<double> frameMs;
+  frameMs.reserve(kMeasuredFrames);
+  int frame = 0;
+  for (auto _ : state) {
+    auto start = std::chrono::steady_clock::now();
+    engine.runFrame();
+    window->present();
+    renderer->finish();
+    frameMs.push_back(
+        std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start)
+            .count());
+    if (++frame % kFramesPerGear == 0) {
+      level->ReverseButton();
+    }
+  }
+  double middle = median(frameMs);
+  state.counters["median_ms"] = middle;
+  state.counters["fps"] = middle > 0 ? 1000.0 / middle : 0;
+  state.counters["triangles"] = static_cast<double>(renderer->stats().triangles);
+  state.counters["draws"] = renderer->stats().drawCalls;
+  const char* threads = std::getenv("LP_NUM_THREADS");
+  state.SetLabel(
+      renderer->description() + ", LP_NUM_THREADS=" + (threads ? threads : "all") +
+      (game::General::levelComplete.get() || game::General::gameOver.get() ? ", LEVEL ENDED" : ""));
+  renderer->removeOverlay(interfaceDrawing);
+  engine.removeSystem(*renderer);
+  platform::Log::clear();
+}
+BENCHMARK(LevelOneRenderedFrameWhileDriving)
+    ->Iterations(kMeasuredFrames)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
+
+std::filesystem::path freshDataFolder() {
+  char pattern[] = "/tmp/tight-spot-bench-XXXXXX";
+  return mkdtemp(pattern);
+}
+
+// Starts the game with `arguments`; its standard error comes back through `errors`.
+pid_t startGame(const std::vector<std::string>& arguments, int& errors) {
+  int pipeEnds[2];
+  if (pipe(pipeEnds) != 0) {
+    return -1;
+  }
+  pid_t child = fork();
+  if (child == 0) {
+    dup2(pipeEnds[1], STDERR_FILENO);
+    close(pipeEnds[0]);
+    close(pipeEnds[1]);
+    std::vector<char*> argv;
+    std::string program = TIGHT_SPOT_EXECUTABLE;
+    argv.push_back(program.data());
+    std::vector<std::string> copies = arguments;
+    for (std::string& argument : copies) {
+      argv.push_back(argument.data());
+    }
+    argv.push_back(nullptr);
+    execv(program.c_str(), argv.data());
+    _exit(127);
+  }
+  close(pipeEnds[1]);
+  errors = pipeEnds[0];
+  return child;
+}
+
+void WindowedGamePeakMemory(benchmark::State& state) {
+  offscreenWhenNoDisplay();
+  for (auto _ : state) {
+    std::filesystem::path data = freshDataFolder();
+    int errors = -1;
+    pid_t child = startGame(
+        {"--level", "1", "--seconds", "10", "--windowed", "1280x720", "--data-dir", data.string()},
+        errors);
+    FILE* stream = fdopen(errors, "r");
+    char line[512];
+    while (stream && std::fgets(line, sizeof line, stream)) {
+    }
+    if (stream) {
+      std::fclose(stream);
+    }
+    int status = 0;
+    rusage usage{};
+    wait4(child, &status, 0, &usage);
+    std::filesystem::remove_all(data);
+    if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) {
+      state.SkipWithError("the game did not run to its end");
+      return;
+    }
+    state.counters["peak_rss_MiB"] = static_cast<double>(usage.ru_maxrss) / 1024.0;
+  }
+}
+BENCHMARK(WindowedGamePeakMemory)->Iterations(1)->Unit(benchmark::kSecond)->UseRealTime();
+
+// From starting the program to the line it logs once the menu's first frame is on screen,
+// as the parent sees it: loading the program and its libraries counts too.
+void MenuFirstFrameAfterStart(benchmark::State& state) {
+  offscreenWhenNoDisplay();
+  std::vector<double> waitedMs;
+  for (auto _ : state) {
+    std::filesystem::path data = freshDataFolder();
+    auto started = std::chrono::steady_clock::now();
+    int errors = -1;
+    pid_t child = startGame(
+        {"--seconds", "1", "--windowed", "1280x720", "--data-dir", data.string()}, errors);
+    FILE* stream = fdopen(errors, "r");
+    char line[512];
+    bool seen = false;
+    while (stream && std::fgets(line, sizeof line, stream)) {
+      if (!seen && std::string(line).find(kFirstFrameLine) != std::string::npos) {
+        seen = true;
+        waitedMs.push_back(
+            std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - started)
+                .count());
+      }
+    }
+    if (stream) {
+      std::fclose(stream);
+    }
+    int status = 0;
+    waitpid(child, &status, 0);
+    std::filesystem::remove_all(data);
+    if (!seen) {
+      state.SkipWithError("the menu never reached the screen");
+      return;
+    }
+  }
+  state.counters["median_ms"] = median(waitedMs);
+}
+BENCHMARK(MenuFirstFrameAfterStart)->Iterations(5)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+}  // namespace
+
+BENCHMARK_MAIN();
