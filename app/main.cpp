@@ -161,6 +161,9 @@ int runWindowed(platform::Engine& engine, platform::Window& window, platform::Re
   bool firstFrame = true;
   bool screenshotDue = !options.screenshotPath.empty();
   float frameSeconds = platform::kHeadlessFrameSeconds;
+  // A run driven by an input file or taken for a screenshot steps at the fixed headless frame
+  // time, as fast as the machine draws: the same file always shows the same moments.
+  bool scripted = feeding.replay || !options.screenshotPath.empty();
   StopRule stop{options, std::nullopt};
   while (!stop.stopNow(engine)) {
     window.pumpEvents();
@@ -187,7 +190,8 @@ int runWindowed(platform::Engine& engine, platform::Window& window, platform::Re
       firstFrame = false;
       logFirstFramePresented(started);
     }
-    frameSeconds = window.paceFrame(engine.targetFrameRate());
+    float paced = window.paceFrame(scripted ? 0 : engine.targetFrameRate());
+    frameSeconds = scripted ? platform::kHeadlessFrameSeconds : paced;
   }
   return 0;
 }

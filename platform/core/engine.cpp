@@ -405,8 +405,27 @@ void Engine::addSystem(EngineSystem& system) {
   systems_.push_back(&system);
 }
 
+// Systems may be added or removed while the systems are being called (the input system
+// attaches itself the first time it is asked for): a removed one is blanked and swept out
+// once no pass is running.
 void Engine::removeSystem(EngineSystem& system) {
-  std::erase(systems_, &system);
+  std::replace(systems_.begin(), systems_.end(), &system, static_cast<EngineSystem*>(nullptr));
+  if (systemPasses_ == 0) {
+    std::erase(systems_, nullptr);
+  }
+}
+
+template <class Call>
+void Engine::forEachSystem(Call call) {
+  ++systemPasses_;
+  for (std::size_t i = 0; i < systems_.size(); ++i) {
+    if (EngineSystem* system = systems_[i]) {
+      call(*system);
+    }
+  }
+  if (--systemPasses_ == 0) {
+    std::erase(systems_, nullptr);
+  }
 }
 
 void Engine::runFrame(float unscaledSeconds) {
@@ -416,23 +435,17 @@ void Engine::runFrame(float unscaledSeconds) {
   time_.deltaTime = std::min(unscaledSeconds, kMaximumFrameSeconds) * time_.timeScale;
   time_.time += time_.deltaTime;
 
-  for (EngineSystem* system : systems_) {
-    system->frameStarted();
-  }
+  forEachSystem([](EngineSystem& system) { system.frameStarted(); });
   runStarts();
   runFixedSteps();
   callEveryLiveComponent<&Component::update>();
   resumeSequences();
   runInvocations();
   callEveryLiveComponent<&Component::lateUpdate>();
-  for (EngineSystem* system : systems_) {
-    system->render();
-  }
+  forEachSystem([](EngineSystem& system) { system.render(); });
   removeDestroyed();
   performSceneLoad();
-  for (EngineSystem* system : systems_) {
-    system->frameEnded();
-  }
+  forEachSystem([](EngineSystem& system) { system.frameEnded(); });
 }
 
 void Engine::runFrames(int count, float unscaledSeconds) {
@@ -470,9 +483,8 @@ void Engine::runFixedSteps() {
     time_.inFixedStep = true;
     time_.fixedTime += time_.fixedDeltaTime;
     callEveryLiveComponent<&Component::fixedUpdate>();
-    for (EngineSystem* system : systems_) {
-      system->fixedStep(time_.fixedDeltaTime);
-    }
+    float step = time_.fixedDeltaTime;
+    forEachSystem([step](EngineSystem& system) { system.fixedStep(step); });
     time_.inFixedStep = false;
     time_.fixedAccumulator -= time_.fixedDeltaTime;
     ++steps;
@@ -577,9 +589,7 @@ bool Engine::loadSceneNow(const std::string& name) {
     }
   }
   removeDestroyed();
-  for (EngineSystem* system : systems_) {
-    system->sceneUnloaded();
-  }
+  forEachSystem([](EngineSystem& system) { system.sceneUnloaded(); });
   // The loader has written the one line that says why.
   if (!sceneLoader_(*this, name)) {
     return false;

@@ -192,6 +192,8 @@ class Engine {
   void compactSequences();
   void removeDestroyed();
   void performSceneLoad();
+  template <class Call>
+  void forEachSystem(Call call);
 
   void startSequence(Component& owner, Sequence sequence);
   void addInvocation(Component& owner, std::function<void()> call, float delay, float period);
@@ -204,6 +206,7 @@ class Engine {
   std::deque<RunningSequence> sequences_;
   std::deque<Invocation> invocations_;
   std::vector<EngineSystem*> systems_;
+  int systemPasses_ = 0;
   TimeState time_;
   int openBatches_ = 0;
   bool removalPending_ = false;

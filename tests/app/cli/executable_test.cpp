@@ -178,6 +178,11 @@ TEST_F(ExecutableTest, AMalformedInputFileEndsTheRunWithOneLine) {
       << r.out;
 }
 
+TEST_F(ExecutableTest, TheMenuOpensInAWindow) {
+  RunResult r = run("--windowed 320x180 --seconds 0.3 --data-dir '" + dataDir.string() + "'");
+  EXPECT_EQ(r.status, 0) << r.out;
+}
+
 struct Refusal {
   const char* arguments;
   const char* line;

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -166,6 +167,46 @@ TEST_F(LifecycleTest, ApplicationQuitReachesEveryWokenComponentOnce) {
   EXPECT_EQ(awake.quits, 1);
   EXPECT_EQ(disabled.quits, 1) << "a disabled component has still woken";
   EXPECT_EQ(neverWoken.quits, 0);
+}
+
+struct CountingSystem : EngineSystem {
+  int renders = 0;
+  std::function<void()> onRender;
+  void render() override {
+    ++renders;
+    if (onRender) {
+      onRender();
+    }
+  }
+};
+
+TEST_F(LifecycleTest, SystemsMayBeAddedAndRemovedWhileTheyAreCalled) {
+  CountingSystem first, second, third;
+  std::vector<std::unique_ptr<CountingSystem>> added;
+  first.onRender = [&] {
+    // Enough new systems to move the list's storage.
+    for (int i = 0; i < 16 && added.size() < 16; ++i) {
+      added.push_back(std::make_unique<CountingSystem>());
+      engine.addSystem(*added.back());
+    }
+    engine.removeSystem(second);
+  };
+  engine.addSystem(first);
+  engine.addSystem(second);
+  engine.addSystem(third);
+  engine.runFrame();
+  EXPECT_EQ(second.renders, 0) << "removed before its turn";
+  EXPECT_EQ(third.renders, 1);
+  EXPECT_EQ(added.front()->renders, 1) << "added in the pass, called in it";
+  first.onRender = nullptr;
+  engine.runFrame();
+  EXPECT_EQ(first.renders, 2);
+  EXPECT_EQ(second.renders, 0);
+  for (auto& system : added) {
+    engine.removeSystem(*system);
+  }
+  engine.removeSystem(first);
+  engine.removeSystem(third);
 }
 
 TEST_F(LifecycleTest, FindSeesActiveObjectsOnlyAndTags) {
