@@ -43,12 +43,14 @@
 
 #include "platform/anim/animator.h"
 #include "platform/audio/audio_source.h"
+#include "platform/audio/procedural_clips.h"
 #include "platform/physics/box_collider.h"
 #include "platform/physics/capsule_collider.h"
 #include "platform/physics/mesh_collider.h"
 #include "platform/physics/rigid_body.h"
 #include "platform/physics/sphere_collider.h"
 #include "platform/physics/wheel_collider.h"
+#include "platform/render/built_in_assets.h"
 #include "platform/render/camera.h"
 #include "platform/render/environment.h"
 #include "platform/render/light.h"
@@ -56,6 +58,7 @@
 #include "platform/scene/component_registry.h"
 #include "platform/ui/button.h"
 #include "platform/ui/canvas.h"
+#include "platform/ui/icon_sprites.h"
 #include "platform/ui/image.h"
 #include "platform/ui/pointer_event_dispatcher.h"
 #include "platform/ui/rect_transform.h"
@@ -207,6 +210,12 @@ void registerComponents(platform::ComponentRegistry& registry) {
   registerCarAndCameras(registry);
   registerMechanics(registry);
   registerVehicle(registry);
+}
+
+void registerBuiltInAssets() {
+  platform::registerProceduralClips();
+  platform::registerBuiltInRenderAssets();
+  platform::registerIconSprites();
 }
 
 }  // namespace app

@@ -20,13 +20,11 @@
 #include "app/options.h"
 #include "app/report.h"
 #include "platform/audio/audio_system.h"
-#include "platform/audio/procedural_clips.h"
 #include "platform/core/asset.h"
 #include "platform/core/engine.h"
 #include "platform/core/log.h"
 #include "platform/input/input_system.h"
 #include "platform/input/sdl_input.h"
-#include "platform/render/built_in_assets.h"
 #include "platform/render/renderer.h"
 #include "platform/render/window.h"
 #include "platform/scene/component_registry.h"
@@ -36,7 +34,6 @@
 #include "platform/services/house_ad_panel.h"
 #include "platform/store/progress.h"
 #include "platform/store/progress_store.h"
-#include "platform/ui/icon_sprites.h"
 #include "platform/ui/ui_renderer.h"
 
 namespace {
@@ -293,9 +290,7 @@ int main(int argc, char** argv) {
   }
 
   platform::Engine engine;
-  platform::registerProceduralClips();
-  platform::registerBuiltInRenderAssets();
-  platform::registerIconSprites();
+  app::registerBuiltInAssets();
   auto renderer =
       window ? platform::Renderer::createForWindow(*window) : platform::Renderer::createHeadless();
   if (!renderer) {

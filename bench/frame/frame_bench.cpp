@@ -20,18 +20,15 @@
 #include "app/component_catalogue.h"
 #include "game/state/custom_player_prefs.h"
 #include "game/state/general.h"
-#include "platform/audio/procedural_clips.h"
 #include "platform/core/asset.h"
 #include "platform/core/engine.h"
 #include "platform/core/log.h"
 #include "platform/input/input_system.h"
-#include "platform/render/built_in_assets.h"
 #include "platform/render/renderer.h"
 #include "platform/render/window.h"
 #include "platform/scene/component_registry.h"
 #include "platform/scene/scene_loader.h"
 #include "platform/store/progress.h"
-#include "platform/ui/icon_sprites.h"
 #include "platform/ui/ui_renderer.h"
 
 namespace {
@@ -74,9 +71,7 @@ void LevelOneRenderedFrameWhileDriving(benchmark::State& state) {
   platform::Progress::setString(game::CustomPlayerPrefs::CurrectCar(), "Vantor");
   platform::AssetLibrary::setRoot(TIGHT_SPOT_SOURCE_DIR "/assets");
   platform::Engine engine;
-  platform::registerProceduralClips();
-  platform::registerBuiltInRenderAssets();
-  platform::registerIconSprites();
+  app::registerBuiltInAssets();
   auto renderer = platform::Renderer::createForWindow(*window);
   platform::UiRenderer interfaceDrawing;
   engine.addSystem(*renderer);

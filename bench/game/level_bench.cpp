@@ -9,16 +9,13 @@
 #include "app/component_catalogue.h"
 #include "game/state/custom_player_prefs.h"
 #include "game/state/general.h"
-#include "platform/audio/procedural_clips.h"
 #include "platform/core/asset.h"
 #include "platform/core/engine.h"
 #include "platform/core/log.h"
-#include "platform/render/built_in_assets.h"
 #include "platform/render/renderer.h"
 #include "platform/scene/component_registry.h"
 #include "platform/scene/scene_loader.h"
 #include "platform/store/progress.h"
-#include "platform/ui/icon_sprites.h"
 
 namespace {
 
@@ -31,9 +28,7 @@ void LevelOneFrameWhileDriving(benchmark::State& state) {
   platform::Progress::setString(game::CustomPlayerPrefs::CurrectCar(), "Vantor");
   platform::AssetLibrary::setRoot(TIGHT_SPOT_SOURCE_DIR "/assets");
   platform::Engine engine;
-  platform::registerProceduralClips();
-  platform::registerBuiltInRenderAssets();
-  platform::registerIconSprites();
+  app::registerBuiltInAssets();
   auto renderer = platform::Renderer::createHeadless();
   engine.addSystem(*renderer);
   platform::ComponentRegistry registry;

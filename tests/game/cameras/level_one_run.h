@@ -12,18 +12,15 @@
 #include "app/input_replay.h"
 #include "app/level_start.h"
 #include "game/cameras/reflection_manager.h"
-#include "platform/audio/procedural_clips.h"
 #include "platform/core/asset.h"
 #include "platform/core/engine.h"
 #include "platform/core/log.h"
 #include "platform/input/input_script.h"
-#include "platform/render/built_in_assets.h"
 #include "platform/scene/component_registry.h"
 #include "platform/scene/scene_loader.h"
 #include "platform/services/advertising.h"
 #include "platform/services/analytics.h"
 #include "platform/store/progress.h"
-#include "platform/ui/icon_sprites.h"
 
 namespace game {
 
@@ -40,9 +37,7 @@ class LevelOneRun {
     platform::Analytics::open({});
     platform::Advertising::reset();
     platform::AssetLibrary::setRoot(TIGHT_SPOT_SOURCE_DIR "/assets");
-    platform::registerProceduralClips();
-    platform::registerBuiltInRenderAssets();
-    platform::registerIconSprites();
+    app::registerBuiltInAssets();
     app::registerComponents(registry_);
     loader_.install(engine_);
   }

@@ -10,11 +10,9 @@
 #include "game/cameras/top_down_camera.h"
 #include "game/cameras/winning_camera.h"
 #include "game/state/general.h"
-#include "platform/audio/procedural_clips.h"
 #include "platform/core/asset.h"
 #include "platform/core/engine.h"
 #include "platform/input/input_system.h"
-#include "platform/render/built_in_assets.h"
 #include "platform/render/mesh_renderer.h"
 #include "platform/scene/component_registry.h"
 #include "platform/scene/scene_loader.h"
@@ -42,8 +40,7 @@ class Scene01CamerasTest : public ::testing::Test {
     platform::Analytics::open({});
     platform::Advertising::reset();
     platform::AssetLibrary::setRoot(TIGHT_SPOT_SOURCE_DIR "/assets");
-    platform::registerProceduralClips();
-    platform::registerBuiltInRenderAssets();
+    app::registerBuiltInAssets();
     app::registerComponents(registry);
     loader.install(engine);
     platform::InputSystem::current().setScreenSize(1280, 720);

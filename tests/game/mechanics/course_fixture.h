@@ -11,12 +11,10 @@
 #include "app/component_catalogue.h"
 #include "game/state/general.h"
 #include "game/vehicle/car_controller.h"
-#include "platform/audio/procedural_clips.h"
 #include "platform/core/asset.h"
 #include "platform/core/engine.h"
 #include "platform/core/log.h"
 #include "platform/physics/rigid_body.h"
-#include "platform/render/built_in_assets.h"
 #include "platform/scene/component_registry.h"
 #include "platform/scene/scene_loader.h"
 #include "platform/store/progress.h"
@@ -37,8 +35,7 @@ class CourseFixture : public ::testing::Test {
     platform::Progress::reset();
     platform::Log::clear();
     platform::AssetLibrary::setRoot(TIGHT_SPOT_SOURCE_DIR "/assets");
-    platform::registerProceduralClips();
-    platform::registerBuiltInRenderAssets();
+    app::registerBuiltInAssets();
     app::registerComponents(registry);
     loader.install(engine);
   }

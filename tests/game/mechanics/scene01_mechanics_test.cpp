@@ -13,10 +13,8 @@
 #include "game/state/game_manager.h"
 #include "game/state/general.h"
 #include "game/vehicle/car_controller.h"
-#include "platform/audio/procedural_clips.h"
 #include "platform/core/asset.h"
 #include "platform/core/engine.h"
-#include "platform/render/built_in_assets.h"
 #include "platform/scene/component_registry.h"
 #include "platform/scene/scene_loader.h"
 #include "platform/services/advertising.h"
@@ -41,8 +39,7 @@ class Scene01Mechanics : public ::testing::Test {
     platform::Analytics::open({});
     platform::Advertising::reset();
     platform::AssetLibrary::setRoot(TIGHT_SPOT_SOURCE_DIR "/assets");
-    platform::registerProceduralClips();
-    platform::registerBuiltInRenderAssets();
+    app::registerBuiltInAssets();
     app::registerComponents(registry);
     loader.install(engine);
     ASSERT_TRUE(engine.loadSceneNow("Scene01"));

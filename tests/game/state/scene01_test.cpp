@@ -7,11 +7,9 @@
 #include "app/component_catalogue.h"
 #include "game/state/custom_player_prefs.h"
 #include "game/state/general.h"
-#include "platform/audio/procedural_clips.h"
 #include "platform/core/asset.h"
 #include "platform/core/engine.h"
 #include "platform/input/input_system.h"
-#include "platform/render/built_in_assets.h"
 #include "platform/scene/component_registry.h"
 #include "platform/scene/scene_loader.h"
 #include "platform/services/advertising.h"
@@ -33,8 +31,7 @@ class Scene01Test : public ::testing::TestWithParam<std::pair<int, int>> {
     platform::Analytics::open({});
     platform::Advertising::reset();
     platform::AssetLibrary::setRoot(TIGHT_SPOT_SOURCE_DIR "/assets");
-    platform::registerProceduralClips();
-    platform::registerBuiltInRenderAssets();
+    app::registerBuiltInAssets();
     app::registerComponents(registry);
     loader.install(engine);
   }

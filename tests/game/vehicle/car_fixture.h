@@ -12,14 +12,12 @@
 #include "game/state/game_manager.h"
 #include "game/state/general.h"
 #include "game/vehicle/car_controller.h"
-#include "platform/audio/procedural_clips.h"
 #include "platform/core/asset.h"
 #include "platform/core/engine.h"
 #include "platform/core/log.h"
 #include "platform/physics/box_collider.h"
 #include "platform/physics/rigid_body.h"
 #include "platform/physics/wheel_collider.h"
-#include "platform/render/built_in_assets.h"
 #include "platform/scene/component_registry.h"
 #include "platform/scene/prefab.h"
 #include "platform/scene/scene_loader.h"
@@ -43,8 +41,7 @@ class CarFixture : public ::testing::Test {
     platform::Progress::reset();
     platform::Log::clear();
     platform::AssetLibrary::setRoot(TIGHT_SPOT_SOURCE_DIR "/assets");
-    platform::registerProceduralClips();
-    platform::registerBuiltInRenderAssets();
+    app::registerBuiltInAssets();
     app::registerComponents(registry);
     loader.install(engine);
     manager = &engine.createObject("GameManager").addComponent<GameManager>();
