@@ -17,26 +17,18 @@
 #include <string>
 #include <vector>
 
-#include "app/component_catalogue.h"
-#include "game/state/custom_player_prefs.h"
+#include "bench/level_one_session.h"
 #include "game/state/general.h"
-#include "platform/core/asset.h"
 #include "platform/core/engine.h"
-#include "platform/core/log.h"
 #include "platform/input/input_system.h"
 #include "platform/render/renderer.h"
 #include "platform/render/window.h"
-#include "platform/scene/component_registry.h"
-#include "platform/scene/scene_loader.h"
-#include "platform/store/progress.h"
 #include "platform/ui/ui_renderer.h"
 
 namespace {
 
 constexpr int kWidth = 1280;
 constexpr int kHeight = 720;
-// Level 1's opening flight lasts 4 s; the controls are up a moment later.
-constexpr int kFramesBeforeDriving = 5 * 60;
 // The car drives back and forth, switching gear this often, so it stays on the course and
 // neither parks nor crashes while it is measured.
 constexpr int kFramesPerGear = 90;
@@ -66,29 +58,15 @@ void LevelOneRenderedFrameWhileDriving(benchmark::State& state) {
     state.SkipWithError(("no OpenGL ES 3.0 window: " + error).c_str());
     return;
   }
-  platform::Progress::reset();
-  platform::Progress::setInt(game::keys::kLevelNumber, 0);
-  platform::Progress::setString(game::CustomPlayerPrefs::CurrectCar(), "Vantor");
-  platform::AssetLibrary::setRoot(TIGHT_SPOT_SOURCE_DIR "/assets");
-  platform::Engine engine;
-  app::registerBuiltInAssets();
   auto renderer = platform::Renderer::createForWindow(*window);
-  platform::UiRenderer interfaceDrawing;
-  engine.addSystem(*renderer);
-  renderer->addOverlay(interfaceDrawing);
   platform::InputSystem::current().setScreenSize(window->drawableWidth(), window->drawableHeight());
-  platform::ComponentRegistry registry;
-  app::registerComponents(registry);
-  platform::SceneLoader loader(registry);
-  loader.install(engine);
-  if (!engine.loadSceneNow("Scene01")) {
-    state.SkipWithError("Scene01 did not load");
-    return;
-  }
-  engine.runFrames(kFramesBeforeDriving);
-  game::General* level = game::General::Instance.get().get();
+  platform::UiRenderer interfaceDrawing;
+  renderer->addOverlay(interfaceDrawing);
+  bench::LevelOneSession session(*renderer);
+  platform::Engine& engine = session.engine();
+  game::General* level = session.start(error);
   if (!level) {
-    state.SkipWithError("no level controller");
+    state.SkipWithError(error.c_str());
     return;
   }
   // Backwards first, away from the spot ahead of the car.
@@ -119,8 +97,6 @@ void LevelOneRenderedFrameWhileDriving(benchmark::State& state) {
       renderer->description() + ", LP_NUM_THREADS=" + (threads ? threads : "all") +
       (game::General::levelComplete.get() || game::General::gameOver.get() ? ", LEVEL ENDED" : ""));
   renderer->removeOverlay(interfaceDrawing);
-  engine.removeSystem(*renderer);
-  platform::Log::clear();
 }
 BENCHMARK(LevelOneRenderedFrameWhileDriving)
     ->Iterations(kMeasuredFrames)
