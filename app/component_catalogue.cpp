@@ -4,9 +4,19 @@
 #include "game/cameras/camera_point_set.h"
 #include "game/cameras/reflection_manager.h"
 #include "game/cameras/reset_camera.h"
+#include "game/cameras/rotate_camera_around.h"
 #include "game/cameras/set_camer_points.h"
 #include "game/cameras/top_down_camera.h"
 #include "game/cameras/winning_camera.h"
+#include "game/garage/change_car.h"
+#include "game/garage/main_menu_cars.h"
+#include "game/garage/manage_car_bought.h"
+#include "game/garage/on_buy_enable.h"
+#include "game/garage/on_enable_garage_car.h"
+#include "game/garage/select_car.h"
+#include "game/garage/select_car_on_startup.h"
+#include "game/garage/to_home.h"
+#include "game/garage/unlock_display.h"
 #include "game/mechanics/check_danger.h"
 #include "game/mechanics/clock_script.h"
 #include "game/mechanics/closing_barrier.h"
@@ -201,6 +211,33 @@ void registerVehicle(platform::ComponentRegistry& registry) {
   registry.add<game::Paint>("Paint");
 }
 
+// The garage: its orbit camera and what the drag area, the browse, select, unlock and back
+// buttons are wired to, and the menu's car display.
+void registerGarage(platform::ComponentRegistry& registry) {
+  using game::RotateCameraAround;
+  registry.add<RotateCameraAround>("RotateCameraAround")
+      .operation("Perofrm", &RotateCameraAround::Perofrm)
+      .operation("AfterMouseUp", &RotateCameraAround::AfterMouseUp)
+      .operation("SetCamInitial", &RotateCameraAround::SetCamInitial);
+  registry.add<game::SelectCarOnStartup>("SelectCarOnStartup");
+  registry.add<game::ChangeCar>("ChangeCar")
+      .operation("NextCar", &game::ChangeCar::NextCar)
+      .operation("PreviousCar", &game::ChangeCar::PreviousCar)
+      .operation("ChangeToVantor", &game::ChangeCar::ChangeToVantor)
+      .operation("ChangeToJeep", &game::ChangeCar::ChangeToJeep)
+      .operation("ChangetoMustang", &game::ChangeCar::ChangetoMustang);
+  registry.add<game::SelectCar>("SelectCar")
+      .operation("SelectCurrentCar", &game::SelectCar::SelectCurrentCar)
+      .operation("CheckLockedCarInfo", &game::SelectCar::CheckLockedCarInfo);
+  registry.add<game::ManageCarBought>("ManageCarBought")
+      .operation("CheckForBoughtCars", &game::ManageCarBought::CheckForBoughtCars);
+  registry.add<game::OnEnableGarageCar>("OnEnableGarageCar");
+  registry.add<game::OnBuyEnable>("OnBuyEnable");
+  registry.add<game::UnlockDisplay>("UnlockDisplay");
+  registry.add<game::MainMenuCars>("MainMenuCars");
+  registry.add<game::ToHome>("ToHome").operation("ToHomeScene", &game::ToHome::ToHomeScene);
+}
+
 }  // namespace
 
 void registerComponents(platform::ComponentRegistry& registry) {
@@ -210,6 +247,7 @@ void registerComponents(platform::ComponentRegistry& registry) {
   registerCarAndCameras(registry);
   registerMechanics(registry);
   registerVehicle(registry);
+  registerGarage(registry);
 }
 
 void registerBuiltInAssets() {
