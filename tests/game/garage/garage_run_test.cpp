@@ -1,0 +1,92 @@
+// The garage through the real executable, headless, fed an input file that browses to the Jeep,
+// tries to choose it, presses its unlock button and goes back to the menu: with too few stars
+// the Jeep stays locked and the Vantor stays chosen; with 40 the Jeep unlocks, is chosen and is
+// the car the next level drives.
+
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+
+#include <array>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+
+namespace {
+
+const std::filesystem::path kInputs =
+    TIGHT_SPOT_SOURCE_DIR "/tests/game/garage/browse_to_jeep.json";
+
+struct RunResult {
+  int status = -1;
+  std::string out;
+};
+
+RunResult capture(const std::string& command) {
+  RunResult result;
+  FILE* pipe = popen((command + " 2>&1").c_str(), "r");
+  if (!pipe) {
+    return result;
+  }
+  std::array<char, 4096> buffer{};
+  while (std::fgets(buffer.data(), buffer.size(), pipe)) {
+    result.out += buffer.data();
+  }
+  int status = pclose(pipe);
+  result.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+  return result;
+}
+
+class GarageRunTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    char pattern[] = "/tmp/tight-spot-garage-XXXXXX";
+    dataDir = mkdtemp(pattern);
+  }
+  void TearDown() override { std::filesystem::remove_all(dataDir); }
+
+  RunResult play(const std::string& arguments) {
+    return capture(std::string("'") + TIGHT_SPOT_EXECUTABLE + "' --headless --data-dir '" +
+                   dataDir.string() + "' --no-analytics " + arguments);
+  }
+  RunResult browse(const std::string& extra) {
+    return play("--scene Garage --inputs '" + kInputs.string() + "' --seconds 6.5 --log '" +
+                (dataDir / "run.log").string() + "' --report - " + extra);
+  }
+  // One stored key as the sqlite3 shell prints it.
+  std::string stored(const std::string& key) {
+    RunResult r = capture("sqlite3 '" + (dataDir / "progress.db").string() +
+                          "' \"select coalesce(text_value, int_value) from progress where key = '" +
+                          key + "'\"");
+    return r.out;
+  }
+  std::string log() { return capture("cat '" + (dataDir / "run.log").string() + "'").out; }
+
+  std::filesystem::path dataDir;
+};
+
+TEST_F(GarageRunTest, TheJeepStaysLockedWithoutTheStars) {
+  RunResult r = browse("--set PlayerStarAmount=39");
+  ASSERT_EQ(r.status, 0) << r.out;
+  EXPECT_NE(log().find("no control \"GarageCanvas/GUI/SelectButton\""), std::string::npos)
+      << "the locked Jeep offers no select button";
+  EXPECT_EQ(stored("CurrentCar"), "Vantor\n");
+  EXPECT_EQ(stored("JeepBuyPref"), "");
+  EXPECT_NE(r.out.find("\"scene\": \"MainMenu - Baked\""), std::string::npos) << r.out;
+}
+
+TEST_F(GarageRunTest, FortyStarsUnlockTheJeepWhichTheNextLevelDrives) {
+  RunResult r = browse("--set PlayerStarAmount=40");
+  ASSERT_EQ(r.status, 0) << r.out;
+  EXPECT_EQ(stored("CurrentCar"), "Jeep\n");
+  EXPECT_EQ(stored("JeepBuyPref"), "1\n");
+  EXPECT_EQ(stored("PlayerStarAmount"), "40\n") << "unlocking spends no stars";
+  EXPECT_NE(r.out.find("\"scene\": \"MainMenu - Baked\""), std::string::npos)
+      << "the back button reached the menu: " << r.out;
+
+  RunResult level = play("--level 1 --seconds 0.5 --report -");
+  ASSERT_EQ(level.status, 0) << level.out;
+  EXPECT_NE(level.out.find("\"car\": {\"name\": \"Jeep\""), std::string::npos) << level.out;
+}
+
+}  // namespace

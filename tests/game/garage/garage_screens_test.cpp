@@ -1,0 +1,130 @@
+// What the garage shows, taken from the real game drawn through SDL's offscreen driver at
+// 1280x720 and checked by the colours found where the car, the name banner, the star total and
+// the buttons must be. The pictures stay in the build folder (tests/game/garage/shots).
+
+#define STB_IMAGE_IMPLEMENTATION
+#include <gtest/gtest.h>
+#include <stb_image.h>
+#include <sys/wait.h>
+
+#include <array>
+#include <cmath>
+#include <cstdio>
+#include <filesystem>
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace {
+
+const std::filesystem::path kInputs = TIGHT_SPOT_SOURCE_DIR "/tests/game/garage";
+
+struct Rgb {
+  float r, g, b;
+};
+using ColourTest = std::function<bool(Rgb)>;
+
+ColourTest near(Rgb want, float tolerance = 0.1f) {
+  return [=](Rgb c) {
+    return std::abs(c.r - want.r) <= tolerance && std::abs(c.g - want.g) <= tolerance &&
+           std::abs(c.b - want.b) <= tolerance;
+  };
+}
+const ColourTest kCarRed = [](Rgb c) { return c.r > 0.55f && c.g < 0.3f && c.b < 0.3f; };
+const ColourTest kJeepGreen = [](Rgb c) { return c.g > c.r && c.g > c.b + 0.1f && c.g > 0.25f; };
+const ColourTest kStarGold = [](Rgb c) { return c.r > 0.85f && c.g > 0.75f && c.b < 0.3f; };
+const ColourTest kBannerRed = near({0.78f, 0.21f, 0.18f});
+const ColourTest kSelectedBlue = near({0.11f, 0.44f, 0.72f});
+const ColourTest kUnlockGreen = near({0.18f, 0.62f, 0.24f});
+const ColourTest kLockRed = near({0.54f, 0.12f, 0.10f});
+
+struct Shot {
+  int width = 0;
+  int height = 0;
+  std::vector<unsigned char> rgb;
+
+  // Share of the pixels passing `test` in a box given in fractions of the screen, top left first.
+  float share(float left, float top, float right, float bottom, const ColourTest& test) const {
+    int found = 0, all = 0;
+    for (int y = static_cast<int>(top * height); y < static_cast<int>(bottom * height); ++y) {
+      for (int x = static_cast<int>(left * width); x < static_cast<int>(right * width); ++x) {
+        const unsigned char* p = &rgb[(static_cast<std::size_t>(y) * width + x) * 3];
+        found += test({p[0] / 255.0f, p[1] / 255.0f, p[2] / 255.0f}) ? 1 : 0;
+        ++all;
+      }
+    }
+    return all ? static_cast<float>(found) / all : 0;
+  }
+};
+
+class GarageScreensTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    char pattern[] = "/tmp/tight-spot-garage-shots-XXXXXX";
+    dataDir = mkdtemp(pattern);
+    std::filesystem::create_directories(kShots);
+  }
+  void TearDown() override { std::filesystem::remove_all(dataDir); }
+
+  Shot take(const std::string& name, const std::string& inputs, double at) {
+    std::filesystem::path file = kShots / (name + ".png");
+    std::filesystem::remove(file);
+    std::string command = std::string("SDL_VIDEODRIVER=offscreen '") + TIGHT_SPOT_EXECUTABLE +
+                          "' --scene Garage --windowed 1280x720 --no-analytics --data-dir '" +
+                          dataDir.string() + "' " + inputs + " --screenshot '" + file.string() +
+                          "' --at " + std::to_string(at) + " --seconds " +
+                          std::to_string(at + 0.2) + " 2>&1";
+    std::string out;
+    FILE* pipe = popen(command.c_str(), "r");
+    std::array<char, 4096> buffer{};
+    while (pipe && std::fgets(buffer.data(), buffer.size(), pipe)) {
+      out += buffer.data();
+    }
+    int status = pipe ? pclose(pipe) : -1;
+    Shot shot;
+    if (out.find("cannot open a window") != std::string::npos) {
+      skipReason = out;
+      return shot;
+    }
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << out;
+    int channels = 0;
+    unsigned char* pixels = stbi_load(file.c_str(), &shot.width, &shot.height, &channels, 3);
+    EXPECT_TRUE(pixels) << file << " was not written: " << out;
+    if (pixels) {
+      shot.rgb.assign(pixels, pixels + static_cast<std::size_t>(shot.width) * shot.height * 3);
+      stbi_image_free(pixels);
+    }
+    return shot;
+  }
+
+  const std::filesystem::path kShots = GARAGE_SHOTS_DIR;
+  std::filesystem::path dataDir;
+  std::string skipReason;
+};
+
+TEST_F(GarageScreensTest, TheChosenVantorUnderItsBannerWithTheStarTotalAndItsLabel) {
+  Shot shot = take("garage_vantor", "", 1.0);
+  if (!skipReason.empty()) {
+    GTEST_SKIP() << "no offscreen GL here: " << skipReason;
+  }
+  EXPECT_GT(shot.share(0.35f, 0.4f, 0.65f, 0.7f, kCarRed), 0.12f) << "the red Vantor in the middle";
+  EXPECT_GT(shot.share(0.38f, 0.04f, 0.62f, 0.13f, kBannerRed), 0.5f) << "its name banner";
+  EXPECT_GT(shot.share(0.82f, 0.06f, 0.87f, 0.13f, kStarGold), 0.2f) << "the star total";
+  EXPECT_GT(shot.share(0.38f, 0.83f, 0.62f, 0.93f, kSelectedBlue), 0.5f) << "the chosen label";
+  EXPECT_LT(shot.share(0.38f, 0.83f, 0.62f, 0.93f, kUnlockGreen), 0.01f);
+}
+
+TEST_F(GarageScreensTest, TheLockedJeepShowsItsLockTheUnlockButtonAndTheStarsMissing) {
+  Shot shot =
+      take("garage_jeep_locked", "--inputs '" + (kInputs / "jeep_locked.json").string() + "'", 1.5);
+  if (!skipReason.empty()) {
+    GTEST_SKIP() << "no offscreen GL here: " << skipReason;
+  }
+  EXPECT_GT(shot.share(0.32f, 0.3f, 0.65f, 0.6f, kJeepGreen), 0.06f) << "the green Jeep";
+  EXPECT_LT(shot.share(0.35f, 0.4f, 0.65f, 0.7f, kCarRed), 0.02f) << "the Vantor is put away";
+  EXPECT_GT(shot.share(0.42f, 0.25f, 0.58f, 0.29f, kLockRed), 0.4f) << "the lock";
+  EXPECT_GT(shot.share(0.38f, 0.83f, 0.62f, 0.93f, kUnlockGreen), 0.5f) << "the unlock button";
+  EXPECT_GT(shot.share(0.4f, 0.72f, 0.6f, 0.76f, kStarGold), 0.05f) << "Need 40 MORE";
+}
+
+}  // namespace
