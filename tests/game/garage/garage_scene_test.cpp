@@ -1,7 +1,7 @@
 // The garage scene as shipped, with every component the executable registers: the cars stand
 // still and nothing of them looks for a level, the buttons and the drag area reach the garage
 // through the ordinary pointer dispatch, and the car chosen here is the one the gameplay scene
-// drives.
+// drives. The menu's car display, placed on an empty backdrop, shows the chosen car.
 
 #include <gtest/gtest.h>
 
@@ -193,6 +193,40 @@ TEST_F(GarageSceneTest, TheMustangIsBrowsedToThroughItsTaggedCameraPoint) {
   EXPECT_TRUE(shown("GarageCanvas/GUI/SelectedLabel"));
   tap("GarageCanvas/GUI/PreviousButton");
   EXPECT_TRUE(shown("Cars/Jeep")) << "away from the Mustang, back to the Jeep";
+}
+
+class MenuCarDisplayTest : public GarageSceneTest {
+ protected:
+  void place() {
+    ASSERT_TRUE(
+        loader.loadText(engine, R"({"objects": [{"prefab": "MenuCarDisplay"}]})", "menu backdrop"));
+    engine.runFrame();
+  }
+};
+
+TEST_F(MenuCarDisplayTest, TheChosenCarStandsStillOnItsTurningStand) {
+  platform::Progress::setString(CustomPlayerPrefs::CurrectCar(), "Mustang");
+  place();
+  EXPECT_FALSE(shown("MenuCarDisplay/Stand/Vantor"));
+  EXPECT_FALSE(shown("MenuCarDisplay/Stand/Jeep"));
+  ASSERT_TRUE(shown("MenuCarDisplay/Stand/Mustang"));
+
+  platform::Transform& car = engine.find("MenuCarDisplay/Stand/Mustang")->transform();
+  platform::Vec3 placed = car.localPosition();
+  float heading = engine.find("MenuCarDisplay/Stand")->transform().eulerAngles().y;
+  engine.runFor(3);
+  EXPECT_EQ(car.localPosition(), placed);
+  EXPECT_GT(engine.find("MenuCarDisplay/Stand")->transform().eulerAngles().y, heading + 10);
+  EXPECT_FALSE(car.sceneObject().getComponent<CarController>()->enabled());
+  EXPECT_FALSE(GetGroundHitScript::CC.get());
+}
+
+TEST_F(MenuCarDisplayTest, ShowsTheVantorWhenNothingIsChosen) {
+  place();
+  EXPECT_TRUE(shown("MenuCarDisplay/Stand/Vantor"));
+  EXPECT_FALSE(shown("MenuCarDisplay/Stand/Jeep"));
+  EXPECT_FALSE(shown("MenuCarDisplay/Stand/Mustang"));
+  EXPECT_FALSE(platform::Progress::hasKey(CustomPlayerPrefs::CurrectCar()));
 }
 
 }  // namespace
