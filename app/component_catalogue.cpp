@@ -30,6 +30,8 @@
 #include "game/state/keyboard_driving.h"
 #include "game/state/level_manager.h"
 #include "game/state/panel_switch.h"
+#include "game/tutorials/disable_non_tutorial.h"
+#include "game/tutorials/enable_tutorials.h"
 #include "game/vehicle/car_controller.h"
 #include "game/vehicle/child_wheels.h"
 #include "game/vehicle/get_ground_hit_script.h"
@@ -201,6 +203,18 @@ void registerVehicle(platform::ComponentRegistry& registry) {
   registry.add<game::Paint>("Paint");
 }
 
+// The one-time lessons: the stages sit in the level layouts, the locks on their panels.
+void registerTutorials(platform::ComponentRegistry& registry) {
+  registry.add<game::EnableFirstTutorial>("EnableFirstTutorial");
+  registry.add<game::EnableSecondTutorial>("EnableSecondTutorial");
+  registry.add<game::EnableThirdTutorial>("EnableThirdTutorial");
+  registry.add<game::EnableFirstLevel>("EnableFirstLevel");
+  registry.add<game::DisableNonTutorial>("DisableNonTutorial");
+  registry.add<game::DisableNonTutorial_Second>("DisableNonTutorial_Second");
+  registry.add<game::DisableNonTutorial_Third>("DisableNonTutorial_Third");
+  registry.add<game::DisableNonTutorial_Fell>("DisableNonTutorial_Fell");
+}
+
 }  // namespace
 
 void registerComponents(platform::ComponentRegistry& registry) {
@@ -210,6 +224,7 @@ void registerComponents(platform::ComponentRegistry& registry) {
   registerCarAndCameras(registry);
   registerMechanics(registry);
   registerVehicle(registry);
+  registerTutorials(registry);
 }
 
 void registerBuiltInAssets() {
