@@ -7,6 +7,7 @@
 #include <string>
 
 #include "app/component_catalogue.h"
+#include "game/cameras/top_down_camera.h"
 #include "game/state/custom_player_prefs.h"
 #include "game/state/general.h"
 #include "game/vehicle/car_controller.h"
@@ -115,9 +116,14 @@ TEST_F(Scene01Tutorials, AFirstTimePlayerIsTaughtThePedalsOnLevelOneAndCanCloseT
   EXPECT_FLOAT_EQ(control("Accelerator").getComponent<platform::Image>()->color().a,
                   General::kLowControlAlpha);
 
+  tap("CameraButton");
+  EXPECT_FALSE(level->TDC->enabled()) << "a locked button ignores the press";
+
   tap("FirstTutorialPanel/CloseButton");
   EXPECT_FALSE(panel.activeSelf());
   EXPECT_TRUE(buttonEnabled("CameraButton"));
+  tap("CameraButton");
+  EXPECT_TRUE(level->TDC->enabled()) << "and takes it once the lesson is closed";
   EXPECT_TRUE(buttonEnabled("ReverseButton"));
   EXPECT_FALSE(control("Touchpad0").activeSelf()) << "for the rest of the level";
 
