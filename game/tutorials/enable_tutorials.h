@@ -6,7 +6,6 @@
 // already stored does nothing, whatever the other stages did. Leaving before the wait is over
 // records nothing, so the stage runs again the next time its level starts.
 
-#include <string_view>
 
 #include "platform/core/component.h"
 #include "platform/core/object.h"

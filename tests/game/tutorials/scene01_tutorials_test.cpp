@@ -181,6 +181,20 @@ TEST_F(Scene01Tutorials, LevelThreeTeachesReverseAndTheReverseButtonClosesIt) {
   EXPECT_TRUE(buttonEnabled("CameraButton"));
 }
 
+// A reload while a lock holds the controls: the new scene's controls start free.
+TEST_F(Scene01Tutorials, ReloadingTheSceneWithALessonUpStartsCleanly) {
+  play(2);
+  engine.runFor(6.2);
+  ASSERT_TRUE(control("ThirdTutorialPanel").activeInHierarchy());
+  ASSERT_TRUE(engine.loadSceneNow("Scene01"));
+  level = General::Instance.get().get();
+  engine.runFor(6.2);
+  EXPECT_FALSE(control("ThirdTutorialPanel").activeSelf()) << "seen already";
+  EXPECT_TRUE(control("Touchpad0").activeSelf());
+  EXPECT_TRUE(touchable("Accelerator"));
+  EXPECT_TRUE(buttonEnabled("CameraButton"));
+}
+
 TEST_F(Scene01Tutorials, TheEndOfTheLevelPutsTheLessonAway) {
   play(0);
   engine.runFor(4.2);
