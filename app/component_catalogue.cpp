@@ -40,6 +40,8 @@
 #include "game/state/keyboard_driving.h"
 #include "game/state/level_manager.h"
 #include "game/state/panel_switch.h"
+#include "game/tutorials/disable_non_tutorial.h"
+#include "game/tutorials/enable_tutorials.h"
 #include "game/vehicle/car_controller.h"
 #include "game/vehicle/child_wheels.h"
 #include "game/vehicle/get_ground_hit_script.h"
@@ -238,6 +240,18 @@ void registerGarage(platform::ComponentRegistry& registry) {
   registry.add<game::ToHome>("ToHome").operation("ToHomeScene", &game::ToHome::ToHomeScene);
 }
 
+// The one-time lessons: the stages sit in the level layouts, the locks on their panels.
+void registerTutorials(platform::ComponentRegistry& registry) {
+  registry.add<game::EnableFirstTutorial>("EnableFirstTutorial");
+  registry.add<game::EnableSecondTutorial>("EnableSecondTutorial");
+  registry.add<game::EnableThirdTutorial>("EnableThirdTutorial");
+  registry.add<game::EnableFirstLevel>("EnableFirstLevel");
+  registry.add<game::DisableNonTutorial>("DisableNonTutorial");
+  registry.add<game::DisableNonTutorial_Second>("DisableNonTutorial_Second");
+  registry.add<game::DisableNonTutorial_Third>("DisableNonTutorial_Third");
+  registry.add<game::DisableNonTutorial_Fell>("DisableNonTutorial_Fell");
+}
+
 }  // namespace
 
 void registerComponents(platform::ComponentRegistry& registry) {
@@ -248,6 +262,7 @@ void registerComponents(platform::ComponentRegistry& registry) {
   registerMechanics(registry);
   registerVehicle(registry);
   registerGarage(registry);
+  registerTutorials(registry);
 }
 
 void registerBuiltInAssets() {

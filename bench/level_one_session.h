@@ -29,6 +29,8 @@ class LevelOneSession {
     platform::Progress::reset();
     platform::Progress::setInt(game::keys::kLevelNumber, 0);
     platform::Progress::setString(game::CustomPlayerPrefs::CurrectCar(), "Vantor");
+    // A returning player: level 1's lesson is not drawn or kept up in the driving frames.
+    platform::Progress::setInt(game::keys::kTutorial, 1);
     platform::AssetLibrary::setRoot(TIGHT_SPOT_SOURCE_DIR "/assets");
     app::registerBuiltInAssets();
     engine_.addSystem(renderer_);

@@ -100,13 +100,15 @@ class ScreensTest : public ::testing::Test {
   }
   void TearDown() override { std::filesystem::remove_all(dataDir); }
 
-  // Level 1 fed `inputs`, photographed `at` seconds after the start.
-  Shot takeLevelOne(const std::string& name, const std::filesystem::path& inputs, double at) {
+  // Level 1 fed `inputs`, photographed `at` seconds after the start; a returning player's
+  // unless `presets` says otherwise, so the first lesson stays away.
+  Shot takeLevelOne(const std::string& name, const std::filesystem::path& inputs, double at,
+                    const std::string& presets = kLessonSeen) {
     std::filesystem::path file = kShots / (name + ".png");
     std::filesystem::remove(file);
     GameRun run =
-        runGame("--level 1 --windowed 1280x720 --data-dir '" + dataDir.string() + "' --inputs '" +
-                inputs.string() + "' --screenshot '" + file.string() + "' --at " +
+        runGame(presets + " --level 1 --windowed 1280x720 --data-dir '" + dataDir.string() +
+                "' --inputs '" + inputs.string() + "' --screenshot '" + file.string() + "' --at " +
                 std::to_string(at) + " --seconds " + std::to_string(at + 0.2) + " --report -");
     Shot shot;
     if (run.out.find("cannot open a window") != std::string::npos) {
@@ -127,6 +129,7 @@ class ScreensTest : public ::testing::Test {
     return shot;
   }
 
+  static inline const std::string kLessonSeen = "--set Tutorial=1";
   const std::filesystem::path kShots = SCREENS_OUTPUT_DIR;
   std::filesystem::path dataDir;
   std::string skipReason;
@@ -153,6 +156,27 @@ TEST_F(ScreensTest, LevelOneAfterItsOpeningFlightShowsTheCarTheSpotAndTheControl
   EXPECT_GT(shot.count(0.40f, 0.03f, 0.60f, 0.13f, kStarGold), 2000);
   // Nothing of the controls in the middle of the screen but the car and the course.
   EXPECT_EQ(shot.count(0.35f, 0.35f, 0.65f, 0.75f, kPedalGreen), 0);
+}
+
+// A first-time player: the lesson's panel over the top of the course, its pedal pictures and
+// its close button, and the controls dimmed beneath it.
+TEST_F(ScreensTest, LevelOneShowsAFirstTimePlayerTheLessonOverDimmedControls) {
+  Shot shot = takeLevelOne("level1_lesson", kInputs / "start_level1.json", 6.0, "");
+  if (!skipReason.empty()) {
+    GTEST_SKIP() << "no offscreen GL here: " << skipReason;
+  }
+  ASSERT_FALSE(shot.rgb.empty());
+  const ColourTest panelDark = [](Rgb c) { return c.r < 0.16f && c.g < 0.17f && c.b < 0.2f; };
+  // The panel top right: the pedal pictures before its title, its words, "Got it" at its
+  // bottom right; the spot ahead of the car is left in view.
+  EXPECT_GT(shot.share(0.61f, 0.18f, 0.98f, 0.44f, panelDark), 0.4f);
+  EXPECT_GT(shot.count(0.615f, 0.19f, 0.645f, 0.25f, kPedalGreen), 150);
+  EXPECT_GT(shot.count(0.645f, 0.19f, 0.68f, 0.25f, kPedalRed), 300);
+  EXPECT_GT(shot.count(0.61f, 0.25f, 0.98f, 0.35f, kWhite), 1500) << "its words";
+  EXPECT_GT(shot.share(0.86f, 0.365f, 0.96f, 0.42f, kButtonAmber), 0.5f);
+  EXPECT_GT(shot.count(0.42f, 0.18f, 0.58f, 0.30f, kSpotGreen), 800);
+  // The pedals below are dimmed, no longer their full green.
+  EXPECT_EQ(shot.count(0.86f, 0.60f, 0.98f, 0.96f, kPedalGreen), 0);
 }
 
 TEST_F(ScreensTest, PausedLevelShowsThePausePanelOverTheDimmedCourse) {

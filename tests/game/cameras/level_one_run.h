@@ -12,6 +12,7 @@
 #include "app/input_replay.h"
 #include "app/level_start.h"
 #include "game/cameras/reflection_manager.h"
+#include "game/state/custom_player_prefs.h"
 #include "platform/core/asset.h"
 #include "platform/core/engine.h"
 #include "platform/core/log.h"
@@ -34,6 +35,8 @@ class LevelOneRun {
  public:
   LevelOneRun() : loader_(registry_) {
     platform::Progress::reset();
+    // A returning player: the camera shots are taken without level 1's lesson on screen.
+    platform::Progress::setInt(keys::kTutorial, 1);
     platform::Analytics::open({});
     platform::Advertising::reset();
     platform::AssetLibrary::setRoot(TIGHT_SPOT_SOURCE_DIR "/assets");

@@ -9,6 +9,7 @@
 #include "game/cameras/reflection_manager.h"
 #include "game/cameras/top_down_camera.h"
 #include "game/cameras/winning_camera.h"
+#include "game/state/custom_player_prefs.h"
 #include "game/state/general.h"
 #include "platform/core/asset.h"
 #include "platform/core/engine.h"
@@ -37,6 +38,8 @@ class Scene01CamerasTest : public ::testing::Test {
 
   Scene01CamerasTest() {
     platform::Progress::reset();
+    // A returning player: level 1's first lesson would hide the touchpad.
+    platform::Progress::setInt(keys::kTutorial, 1);
     platform::Analytics::open({});
     platform::Advertising::reset();
     platform::AssetLibrary::setRoot(TIGHT_SPOT_SOURCE_DIR "/assets");
