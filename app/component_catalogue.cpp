@@ -1,5 +1,7 @@
 #include "app/component_catalogue.h"
 
+#include <utility>
+
 #include "game/cameras/camera_control.h"
 #include "game/cameras/camera_point_set.h"
 #include "game/cameras/reflection_manager.h"
@@ -32,6 +34,10 @@
 #include "game/mechanics/sphere_detection.h"
 #include "game/mechanics/stars_amount_manage.h"
 #include "game/mechanics/stars_to_turn_on.h"
+#include "game/menus/delay_level_buttons.h"
+#include "game/menus/delayed_panels.h"
+#include "game/menus/main_menu.h"
+#include "game/menus/panel_toggles.h"
 #include "game/promotion/ads_manager.h"
 #include "game/promotion/show_ads.h"
 #include "game/state/car_manager.h"
@@ -252,6 +258,49 @@ void registerTutorials(platform::ComponentRegistry& registry) {
   registry.add<game::DisableNonTutorial_Fell>("DisableNonTutorial_Fell");
 }
 
+// The menu scene and the panels that show their buttons a moment late. Each of the 45 level
+// buttons has an operation of its own, SelectLevel01 … SelectLevel45.
+template <int... Offsets>
+void addLevelButtons(platform::ComponentTypeBuilder<game::MainMenu>& menu,
+                     std::integer_sequence<int, Offsets...>) {
+  (menu.operation(game::MainMenu::levelButtonOperation(Offsets + 1),
+                  &game::MainMenu::SelectLevelButton<Offsets + 1>),
+   ...);
+}
+
+void registerMenusAndPanels(platform::ComponentRegistry& registry) {
+  using game::MainMenu;
+  auto menu = registry.add<MainMenu>("MainMenu")
+                  .operation("PlayGameButton", &MainMenu::PlayGameButton)
+                  .operation("BackToMainMenu", &MainMenu::BackToMainMenu)
+                  .operation("ToGarageScreen", &MainMenu::ToGarageScreen)
+                  .operation("MoreGamesButton", &MainMenu::MoreGamesButton)
+                  .operation("PrivacyButton", &MainMenu::PrivacyButton)
+                  .operation("RateUsButton", &MainMenu::RateUsButton)
+                  .operation("QuitGameYes", &MainMenu::QuitGameYes)
+                  .operation("QuitGameNo", &MainMenu::QuitGameNo)
+                  .operation("LoadGamePlay", &MainMenu::LoadGamePlay)
+                  .operation("CheckLocks", &MainMenu::CheckLocks)
+                  .operation("ONlevelloaded", &MainMenu::ONlevelloaded);
+  addLevelButtons(menu, std::make_integer_sequence<int, MainMenu::kLevelCount>());
+  registry.add<game::DelayDismiss>("DelayDismiss");
+  registry.add<game::DelayLaterButton>("DelayLaterButton");
+  registry.add<game::OnGameOver>("OnGameOver");
+  registry.add<game::OnPauseEnable>("OnPauseEnable");
+  registry.add<game::OnPauseDisable>("OnPauseDisable");
+  registry.add<game::DisableItself>("DisableItself");
+  registry.add<game::AutoDisableCrashNotice>("AutoDisableCrashNotice");
+  registry.add<game::MidTextHandler>("MidTextHandler");
+  registry.add<game::OnQuitEnable>("OnQuitEnable");
+  registry.add<game::MakeSencInteractable>("MakeSencInteractable")
+      .operation("MakeActive", &game::MakeSencInteractable::MakeActive);
+  registry.add<game::AutoEnablePanel>("AutoEnablePanel");
+  using game::DelayLevelButtons;
+  registry.add<DelayLevelButtons>("DelayLevelButtons")
+      .operation("SkipAdPanels", &DelayLevelButtons::SkipAdPanels)
+      .operation("DelayForRatePanel", &DelayLevelButtons::DelayForRatePanel);
+}
+
 }  // namespace
 
 void registerComponents(platform::ComponentRegistry& registry) {
@@ -263,6 +312,7 @@ void registerComponents(platform::ComponentRegistry& registry) {
   registerVehicle(registry);
   registerGarage(registry);
   registerTutorials(registry);
+  registerMenusAndPanels(registry);
 }
 
 void registerBuiltInAssets() {

@@ -32,6 +32,7 @@
 #include "platform/services/advertising.h"
 #include "platform/services/analytics.h"
 #include "platform/services/house_ad_panel.h"
+#include "platform/services/links.h"
 #include "platform/store/progress.h"
 #include "platform/store/progress_store.h"
 #include "platform/ui/ui_renderer.h"
@@ -274,6 +275,8 @@ int main(int argc, char** argv) {
   }
   platform::Analytics::open(dataDir);
   platform::Analytics::setEnabled(options.analytics);
+  // A headless run opens no browser: the menu's links are only recorded and logged.
+  platform::Links::setHeadless(options.headless);
 
   // A screenshot from a machine with no display is drawn offscreen.
   if (!options.screenshotPath.empty() && !std::getenv("DISPLAY") &&

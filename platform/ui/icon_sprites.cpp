@@ -155,6 +155,17 @@ float filledCircle(Vec2 p) {
   return circle(p, {0, 0}, 0.86f);
 }
 
+// A padlock: a round-topped shackle over a body with a keyhole.
+float padlock(Vec2 p) {
+  float shackle = intersect(ring(p, {0, 0.22f}, 0.36f, 0.18f), 0.22f - p.y);
+  shackle = unite(shackle, capsule(p, {-0.36f, 0.22f}, {-0.36f, 0.0f}, 0.09f));
+  shackle = unite(shackle, capsule(p, {0.36f, 0.22f}, {0.36f, 0.0f}, 0.09f));
+  float body = roundedBox(p, {0, -0.34f}, {0.62f, 0.46f}, 0.1f);
+  body = cut(body, circle(p, {0, -0.26f}, 0.11f));
+  body = cut(body, roundedBox(p, {0, -0.48f}, {0.05f, 0.16f}, 0.03f));
+  return unite(shackle, body);
+}
+
 float bar(Vec2 p) {
   return capsule(p, {-0.76f, 0}, {0.76f, 0}, 0.2f);
 }
@@ -234,6 +245,7 @@ constexpr IconDefinition kIcons[] = {
     {icon::kNext, kIconPixels, kIconPixels, next, kNoBorder},
     {icon::kClock, kIconPixels, kIconPixels, clock, kNoBorder},
     {icon::kCircle, kIconPixels, kIconPixels, filledCircle, kNoBorder},
+    {icon::kLock, kIconPixels, kIconPixels, padlock, kNoBorder},
     {icon::kBar, kIconPixels, kIconPixels / 4, bar, kNoBorder},
     {icon::kPanel, kPanelPixels, kPanelPixels, panel, kPanelBorder},
     {icon::kBanner, kIconPixels, kIconPixels / 2, banner, kBannerBorder},

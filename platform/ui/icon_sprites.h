@@ -35,6 +35,7 @@ inline constexpr std::string_view kHome = "icon_home";
 inline constexpr std::string_view kNext = "icon_next";
 inline constexpr std::string_view kClock = "icon_clock";
 inline constexpr std::string_view kCircle = "icon_circle";
+inline constexpr std::string_view kLock = "icon_lock";
 inline constexpr std::string_view kBar = "bar_rounded";
 inline constexpr std::string_view kPanel = "panel_rounded";
 inline constexpr std::string_view kBanner = "banner";

@@ -137,16 +137,17 @@ TEST_F(ExecutableTest, ALevelIsPausedResumedAndRestartedFromAnInputFile) {
   {
     std::ofstream inputs(dataDir / "session.json");
     // The first pause shows an advertisement (0.5 s after the panel), whose close control
-    // appears 3 s later; the second pause is within the advertisements' cap.
+    // appears 3 s later; the second pause is within the advertisements' cap. The pause panel's
+    // buttons appear 2 s after it opens.
     inputs << R"({"events": [
       {"at": 5.0, "press": "PauseButton"},
-      {"at": 6.0, "press": "PausePanel/ResumeButton"},
+      {"at": 6.0, "press": "PausePanel/Buttons/ResumeButton"},
       {"at": 9.0, "press": "HouseAdvertisementClose"},
-      {"at": 9.5, "press": "PausePanel/ResumeButton"},
+      {"at": 9.5, "press": "PausePanel/Buttons/ResumeButton"},
       {"at": 10.0, "call": "ToogleAccelerate", "arg": true},
       {"at": 10.5, "call": "ToogleAccelerate", "arg": false},
       {"at": 11.0, "press": "PauseButton"},
-      {"at": 12.0, "press": "PausePanel/RestartButton"}]})";
+      {"at": 13.2, "press": "PausePanel/Buttons/RestartButton"}]})";
   }
   RunResult r = run("--headless --level 1 --inputs '" + (dataDir / "session.json").string() +
                     "' --until-end --seconds 15 --report - --data-dir '" + dataDir.string() + "'");

@@ -172,8 +172,9 @@ TEST_F(GarageSceneTest, TheJeepUnlocksAtFortyStarsAndIsDrivenInTheNextLevel) {
   tap("GarageCanvas/BackButton");
   engine.runFor(1);
   EXPECT_EQ(engine.activeSceneName(), "MainMenu - Baked");
+  EXPECT_TRUE(shown("LevelSelectionPanel")) << "back from the garage lands on the level selection";
   ASSERT_TRUE(GameManager::instance.get());
-  EXPECT_TRUE(GameManager::instance.get()->LoadLevelScreen);
+  EXPECT_FALSE(GameManager::instance.get()->LoadLevelScreen) << "the menu consumes the flag once";
 
   ASSERT_TRUE(engine.loadSceneNow("Scene01"));
   EXPECT_TRUE(shown("CarManager/Jeep"));

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "app/component_catalogue.h"
+#include "game/menus/delayed_panels.h"
 #include "game/state/custom_player_prefs.h"
 #include "game/state/general.h"
 #include "platform/core/asset.h"
@@ -82,7 +83,9 @@ TEST_P(Scene01Test, RunsALevelAndKeepsTheControlsInTheirCorners) {
   EXPECT_TRUE(engine.find("PausePanel")->activeSelf());
   engine.runFor(1);
   EXPECT_EQ(platform::Time::timeScale(), 0);
-  tap("PausePanel/ResumeButton");
+  EXPECT_FALSE(engine.find("PausePanel/Buttons")) << "the pause buttons come 2 s after the panel";
+  engine.runFor(OnPauseEnable::kDelayRealSeconds - 1);
+  tap("PausePanel/Buttons/ResumeButton");
   EXPECT_EQ(platform::Time::timeScale(), 1);
   EXPECT_TRUE(general->mainControls->activeSelf());
 }

@@ -40,16 +40,15 @@ TEST_P(IconSpriteTest, IsADistanceFieldWithItsShapeInsideThePicture) {
   EXPECT_EQ(edgeInside, 0);
 }
 
-INSTANTIATE_TEST_SUITE_P(Icons, IconSpriteTest,
-                         ::testing::Values(icon::kSteeringWheel, icon::kAcceleratorPedal,
-                                           icon::kBrakePedal, icon::kArrowLeft, icon::kArrowRight,
-                                           icon::kStar, icon::kGearSlot, icon::kGearKnob,
-                                           icon::kPause, icon::kPlay, icon::kCamera,
-                                           icon::kCameraReset, icon::kRestart, icon::kReverse,
-                                           icon::kReverseArrow, icon::kClose, icon::kCaution,
-                                           icon::kTilt, icon::kHome, icon::kNext, icon::kClock,
-                                           icon::kCircle, icon::kBar, icon::kPanel, icon::kBanner),
-                         [](const auto& info) { return std::string(info.param); });
+INSTANTIATE_TEST_SUITE_P(
+    Icons, IconSpriteTest,
+    ::testing::Values(icon::kSteeringWheel, icon::kAcceleratorPedal, icon::kBrakePedal,
+                      icon::kArrowLeft, icon::kArrowRight, icon::kStar, icon::kGearSlot,
+                      icon::kGearKnob, icon::kPause, icon::kPlay, icon::kCamera, icon::kCameraReset,
+                      icon::kRestart, icon::kReverse, icon::kReverseArrow, icon::kClose,
+                      icon::kCaution, icon::kTilt, icon::kHome, icon::kNext, icon::kClock,
+                      icon::kCircle, icon::kLock, icon::kBar, icon::kPanel, icon::kBanner),
+    [](const auto& info) { return std::string(info.param); });
 
 TEST(IconShapeTest, ArrowsPointTheirWayAndTheStarHasFivePoints) {
   Engine engine;

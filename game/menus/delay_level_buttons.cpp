@@ -1,0 +1,78 @@
+#include "game/menus/delay_level_buttons.h"
+
+#include <string>
+
+#include "game/state/custom_player_prefs.h"
+#include "game/state/game_manager.h"
+#include "game/state/general.h"
+#include "platform/core/engine.h"
+#include "platform/core/fields.h"
+#include "platform/core/log.h"
+#include "platform/store/progress.h"
+
+namespace game {
+namespace {
+
+// The layout object of the level being played, "Level" + its one-based number, if it is active.
+platform::SceneObject* layoutBeingPlayed(const platform::Engine& engine) {
+  std::string name(DelayLevelButtons::kLayoutPrefix);
+  if (GameManager* registry = GameManager::instance.get().get()) {
+    name += registry->LevelBeingPlayed;
+  }
+  return engine.find(name);
+}
+
+}  // namespace
+
+void DelayLevelButtons::describeFields(platform::FieldVisitor& fields) {
+  fields("CompleteButtons", CompleteButtons);
+  fields("RatingPanel", RatingPanel);
+  fields("TopStarsPanel", TopStarsPanel);
+}
+
+void DelayLevelButtons::onEnable() {
+  if (TopStarsPanel) {
+    TopStarsPanel->setActive(false);
+  }
+  platform::Log::info(kStartLine);
+  startSequence(showButtonsOrPrompt());
+}
+
+platform::Sequence DelayLevelButtons::showButtonsOrPrompt() {
+  platform::Ref<platform::SceneObject> layout = layoutBeingPlayed(engine());
+  co_await platform::WaitRealtimeSeconds(kButtonsDelayRealSeconds);
+  platform::Log::info(kShowingLine);
+  // Without a prompt to show, the player would be left on a panel with no way on.
+  if (layout && layout->compareTag(kRatingLevelTag) && RatingPanel) {
+    if (platform::Progress::getInt(keys::kIsAppRated) == kRated) {
+      SkipAdPanels();
+    } else {
+      RatingPanel->setActive(true);
+    }
+    co_return;
+  }
+  SkipAdPanels();
+}
+
+void DelayLevelButtons::SkipAdPanels() {
+  if (CompleteButtons) {
+    CompleteButtons->setActive(true);
+  }
+}
+
+void DelayLevelButtons::DelayForRatePanel() {
+  if (isActiveAndEnabled()) {
+    startSequence(showButtonsAfterPrompt());
+  }
+}
+
+platform::Sequence DelayLevelButtons::showButtonsAfterPrompt() {
+  if (General* level = General::Instance.get().get()) {
+    level->ShowLargeBanner();
+  }
+  co_await platform::WaitSeconds(kAfterPromptStepSeconds);
+  co_await platform::WaitSeconds(kAfterPromptStepSeconds);
+  SkipAdPanels();
+}
+
+}  // namespace game

@@ -1,0 +1,178 @@
+#include "game/menus/main_menu.h"
+
+#include <cstdio>
+
+#include "game/promotion/ads_manager.h"
+#include "game/state/custom_player_prefs.h"
+#include "game/state/game_manager.h"
+#include "platform/audio/audio_source.h"
+#include "platform/core/engine.h"
+#include "platform/core/fields.h"
+#include "platform/input/input.h"
+#include "platform/services/links.h"
+#include "platform/store/progress.h"
+#include "platform/ui/image.h"
+
+namespace game {
+namespace {
+
+constexpr int kFirstLevel = 1;
+
+// Field names and completion keys are made once: the lock check runs every frame.
+struct LevelTexts {
+  std::array<std::string, MainMenu::kLevelCount> lockField;
+  // completionKey[i]: the key that unlocks level i + 1 (none for level 1).
+  std::array<std::string, MainMenu::kLevelCount> completionKey;
+};
+
+const LevelTexts& levelTexts() {
+  static const LevelTexts texts = [] {
+    LevelTexts made;
+    for (int level = kFirstLevel; level <= MainMenu::kLevelCount; ++level) {
+      auto i = static_cast<std::size_t>(level - 1);
+      made.lockField[i] = "l" + std::to_string(level);
+      if (level > kFirstLevel) {
+        made.completionKey[i] = keys::completionKey(level - 1);
+      }
+    }
+    return made;
+  }();
+  return texts;
+}
+
+bool unlocked(int levelNumber) {
+  if (levelNumber == kFirstLevel) {
+    return true;
+  }
+  const std::string& key = levelTexts().completionKey[static_cast<std::size_t>(levelNumber - 1)];
+  return platform::Progress::getInt(key) == 1;
+}
+
+void setActive(const platform::Ref<platform::SceneObject>& object, bool active) {
+  if (object) {
+    object->setActive(active);
+  }
+}
+
+}  // namespace
+
+void MainMenu::describeFields(platform::FieldVisitor& fields) {
+  fields("mainMenu", mainMenu);
+  fields("levelSelectionMenu", levelSelectionMenu);
+  fields("quitGamePanel", quitGamePanel);
+  fields("moregamesLink", moregamesLink);
+  fields("rateusLink", rateusLink);
+  fields("privacyLink", privacyLink);
+  for (std::size_t i = 0; i < l.size(); ++i) {
+    fields(levelTexts().lockField[i], l[i]);
+  }
+}
+
+std::string MainMenu::levelButtonOperation(int levelNumber) {
+  char name[sizeof("SelectLevel00")];
+  std::snprintf(name, sizeof(name), "SelectLevel%02d", levelNumber);
+  return name;
+}
+
+void MainMenu::start() {
+  ClickSource = getComponent<platform::AudioSource>();
+  engine().setTargetFrameRate(kMenuFrameRate);
+  platform::Time::setTimeScale(1);
+  engine().setSleepTimeout(kNeverSleep);
+  CheckLocks();
+  ONlevelloaded();
+}
+
+void MainMenu::update() {
+  if (platform::Input::getKeyDown(platform::kBackKey)) {
+    setActive(quitGamePanel, true);
+  }
+  CheckLocks();
+}
+
+// Only hides: a lock never comes back, and level 1's is left as the scene has it.
+void MainMenu::CheckLocks() {
+  for (int level = kFirstLevel + 1; level <= kLevelCount; ++level) {
+    platform::Image* lock = l[static_cast<std::size_t>(level - 1)].get();
+    if (lock && unlocked(level)) {
+      lock->setEnabled(false);
+    }
+  }
+}
+
+void MainMenu::ONlevelloaded() {
+  if (!levelSelectionMenu) {
+    return;
+  }
+  GameManager* registry = GameManager::instance.get().get();
+  if (!registry) {
+    return;
+  }
+  if (registry->LoadLevelScreen) {
+    levelSelectionMenu->setActive(true);
+  }
+  registry->LoadLevelScreen = false;
+}
+
+void MainMenu::SelectLevel(int levelNumber) {
+  if (levelNumber < kFirstLevel || levelNumber > kLevelCount || !unlocked(levelNumber)) {
+    return;
+  }
+  platform::Progress::setInt(keys::kLevelNumber, levelNumber - 1);
+  if (GameManager* registry = GameManager::instance.get().get()) {
+    registry->LevelBeingPlayed = std::to_string(platform::Progress::getInt(keys::kLevelNumber) + 1);
+  }
+  LoadGamePlay();
+}
+
+void MainMenu::LoadGamePlay() {
+  engine().loadScene(std::string(kGameplayScene));
+}
+
+void MainMenu::PlayGameButton() {
+  setActive(mainMenu, false);
+  setActive(levelSelectionMenu, true);
+}
+
+void MainMenu::BackToMainMenu() {
+  setActive(mainMenu, true);
+  setActive(levelSelectionMenu, false);
+}
+
+void MainMenu::ToGarageScreen() {
+  if (ClickSource) {
+    ClickSource->play();
+  }
+  startSequence(loadGarageSoon());
+  if (Ads_Manager* ads = Ads_Manager::Instance.get().get()) {
+    ads->Show_Service_Video();
+  }
+}
+
+platform::Sequence MainMenu::loadGarageSoon() {
+  co_await platform::WaitSeconds(kGarageDelaySeconds);
+  engine().loadScene(std::string(kGarageScene));
+}
+
+// Links go through the platform's opener, which opens only web, mail and store links.
+void MainMenu::MoreGamesButton() {
+  platform::Links::open(moregamesLink);
+}
+
+void MainMenu::PrivacyButton() {
+  platform::Links::open(privacyLink);
+}
+
+void MainMenu::RateUsButton() {
+  platform::Links::open(rateusLink);
+}
+
+void MainMenu::QuitGameYes() {
+  engine().quit();
+}
+
+void MainMenu::QuitGameNo() {
+  setActive(quitGamePanel, false);
+}
+
+}  // namespace game
