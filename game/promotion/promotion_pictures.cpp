@@ -18,9 +18,9 @@ using platform::Color;
 using platform::Vec2;
 using namespace platform::shapes;
 
-constexpr int kPosterWidth = 256;
-constexpr int kPosterHeight = 128;
-constexpr int kIconSize = 128;
+constexpr int kPosterWidth = 512;
+constexpr int kPosterHeight = 256;
+constexpr int kIconSize = 192;
 
 // A picture is painted back to front: a sky from its bottom colour to its top colour, then
 // shapes. Shapes live in a space where the picture's height spans -1..1 and its width
