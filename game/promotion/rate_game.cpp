@@ -63,7 +63,7 @@ void RateGame::Init(int gameOpenCounter) {
 
 void RateGame::RateApplication(int rate) {
   ratedApp = rate;
-  if (platform::Button* accept = acceptButton.get(); accept && rate >= 1) {
+  if (platform::Button* accept = acceptButton.get(); accept && rate >= kFewestStars) {
     accept->setInteractable(true);
   }
   for (std::size_t i = 0; i < starButton.size(); ++i) {

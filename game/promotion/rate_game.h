@@ -23,6 +23,7 @@ namespace game {
 class RateGame final : public platform::Component {
  public:
   static constexpr int kDefaultRemindRating = 3;
+  static constexpr int kFewestStars = 1;
   static constexpr int kLowestStoreRating = 4;
   static constexpr int kNoRating = 0;
   static constexpr int kRated = 1;

@@ -33,6 +33,13 @@ namespace {
 using platform::Progress;
 using platform::SceneObject;
 
+// Stands for the level-complete panel, whose second stage the closing prompt starts.
+class LevelCompleteStandIn final : public platform::Component {
+ public:
+  void DelayForRatePanel() { ++calls; }
+  int calls = 0;
+};
+
 // A small landscape scene with a canvas of its own beside a prefab instance placed as the
 // game's scenes place their panels, built with every component the executable registers.
 class PromotionPrefabTest : public ::testing::Test {
@@ -53,6 +60,8 @@ class PromotionPrefabTest : public ::testing::Test {
     platform::AssetLibrary::setRoot(TIGHT_SPOT_SOURCE_DIR "/assets");
     app::registerBuiltInAssets();
     app::registerComponents(registry);
+    registry.add<LevelCompleteStandIn>("LevelCompleteStandIn")
+        .operation("DelayForRatePanel", &LevelCompleteStandIn::DelayForRatePanel);
     loader.install(engine);
   }
   ~PromotionPrefabTest() override {
@@ -60,13 +69,14 @@ class PromotionPrefabTest : public ::testing::Test {
     platform::Network::setReachableOverride(std::nullopt);
   }
 
-  void load(const std::string& prefab) {
+  // `instance` is the prefab's entry in the scene file, with its overrides.
+  void load(const std::string& instance) {
     std::string scene = R"({"objects": [
       {"name": "Hud", "components": [{"type": "Canvas", "fields": {"scaleMode": "scaleWithScreenSize",
         "referenceResolution": [1280, 720], "matchWidthOrHeight": 1}}],
        "children": [{"name": "Score", "components": [{"type": "Text", "fields": {"text": "3"}}]}]},
-      {"prefab": ")" + prefab +
-                        R"("}
+      {"name": "CompletePanel", "components": [{"type": "LevelCompleteStandIn"}]},
+      )" + instance + R"(
     ]})";
     ASSERT_TRUE(loader.loadText(engine, scene, "promotion test scene"))
         << (platform::Log::lines().empty() ? "" : platform::Log::lines().back().text);
@@ -131,16 +141,17 @@ class PromotionPrefabTest : public ::testing::Test {
 
 class RatingPanelTest : public PromotionPrefabTest {
  protected:
-  int closings = 0;
-
-  // The start on which the prompt asks, and the level-complete panel bringing it up.
+  // The start on which the prompt asks, and the level-complete panel bringing it up. The
+  // instance wires the prompt's closing as the gameplay scene does.
   void loadAndShow(int startsBefore = 2) {
     Progress::setInt(keys::kGameOpenCounter, startsBefore);
-    load("RatingPanel");
-    the<RateGame>("RatingPanel/Prompt").DLB.addListener([this] { ++closings; });
+    load(R"({"prefab": "RatingPanel", "overrides": [{"path": "Prompt", "type": "RateGame",
+      "fields": {"DLB": [{"target": "CompletePanel", "type": "LevelCompleteStandIn",
+                          "operation": "DelayForRatePanel"}]}}]})");
     object("RatingPanel/Prompt").setActive(true);
     engine.runFrame();
   }
+  int closings() { return the<LevelCompleteStandIn>("CompletePanel").calls; }
 };
 
 TEST_F(RatingPanelTest, FiveStarsGoToTheStorePageAndLetTheLevelGoOn) {
@@ -161,7 +172,7 @@ TEST_F(RatingPanelTest, FiveStarsGoToTheStorePageAndLetTheLevelGoOn) {
   EXPECT_EQ(opened().front().rfind("https://tightspot.example/", 0), 0u);
   EXPECT_EQ(Progress::getInt(keys::kIsAppRated), 1);
   EXPECT_FALSE(shown("RatingPanel/Prompt"));
-  EXPECT_EQ(closings, 1);
+  EXPECT_EQ(closings(), 1);
 }
 
 TEST_F(RatingPanelTest, TwoStarsOpenTheFormAndWhatThePlayerTypesIsMailed) {
@@ -193,7 +204,7 @@ TEST_F(RatingPanelTest, TwoStarsOpenTheFormAndWhatThePlayerTypesIsMailed) {
   EXPECT_NE(mail.find("Level%207%20%26%208%20are%20too%20hard%3F"), std::string::npos);
   EXPECT_EQ(Progress::getInt(keys::kIsAppRated), 0);
   EXPECT_FALSE(shown("RatingPanel/Prompt"));
-  EXPECT_EQ(closings, 1);
+  EXPECT_EQ(closings(), 1);
 }
 
 TEST_F(RatingPanelTest, LaterAsksAgainThreeStartsOnAndTheCrossAlwaysCloses) {
@@ -201,28 +212,27 @@ TEST_F(RatingPanelTest, LaterAsksAgainThreeStartsOnAndTheCrossAlwaysCloses) {
   tap("RatingPanel/Prompt/MainPanel/LaterButton");
   EXPECT_EQ(Progress::getInt(keys::kRemindRating), 6);
   EXPECT_FALSE(shown("RatingPanel/Prompt"));
-  EXPECT_EQ(closings, 1);
+  EXPECT_EQ(closings(), 1);
   unload();
 
   // Not this start's turn: the prompt shows without its question and the cross still closes it.
-  closings = 0;
   loadAndShow(3);
   EXPECT_FALSE(shown("RatingPanel/Prompt/MainPanel"));
   tap("RatingPanel/Prompt/CloseButton");
   EXPECT_FALSE(shown("RatingPanel/Prompt"));
-  EXPECT_EQ(closings, 1);
+  EXPECT_EQ(closings(), 1);
 }
 
 // --- the menu's promotion ---
 
 TEST_F(PromotionPrefabTest, TheMenuShowsItsPictureEverySecondStartAndItsIconButtonAlways) {
-  load("MenuPromotion");
+  load(R"({"prefab": "MenuPromotion"})");
   EXPECT_FALSE(shown("MenuPromotion/CentralAd"));
   EXPECT_TRUE(shown("MenuPromotion/InAppPromotion"));
   EXPECT_EQ(Progress::getInt(CustomPlayerPrefs::CentralAdPref()), 1);
   unload();
 
-  load("MenuPromotion");
+  load(R"({"prefab": "MenuPromotion"})");
   ASSERT_TRUE(shown("MenuPromotion/CentralAd/AdImage"));
   auto& manager = the<CentralAdManager>("MenuPromotion/CentralAd");
   const auto& picture = the<platform::Image>("MenuPromotion/CentralAd/AdImage").sprite();
@@ -253,7 +263,7 @@ TEST_F(PromotionPrefabTest, TheGameplayOfferSkipsInstalledGamesAndCloses) {
   platform::InstalledPackages::setQuery([](const std::string& id) {
     return id == "example.tightspot.harbour" || id == "example.tightspot.snowbound";
   });
-  load("GameplayPromotion");
+  load(R"({"prefab": "GameplayPromotion"})");
   EXPECT_FALSE(shown("GameplayPromotion/AdImage"));
   auto& ads = the<GameplayAds>("GameplayPromotion");
   ads.ShowOurGameAd();
@@ -273,7 +283,7 @@ TEST_F(PromotionPrefabTest, TheGameplayOfferSkipsInstalledGamesAndCloses) {
 
 TEST_F(PromotionPrefabTest, WithEveryPromotedGameInstalledTheOfferStaysHidden) {
   platform::InstalledPackages::setQuery([](const std::string&) { return true; });
-  load("GameplayPromotion");
+  load(R"({"prefab": "GameplayPromotion"})");
   the<GameplayAds>("GameplayPromotion").ShowOurGameAd();
   EXPECT_FALSE(shown("GameplayPromotion/AdImage"));
 }
