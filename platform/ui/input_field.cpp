@@ -3,6 +3,7 @@
 #include "platform/core/class_state.h"
 #include "platform/core/fields.h"
 #include "platform/input/input.h"
+#include "platform/ui/graphic.h"
 
 namespace platform {
 namespace {
@@ -39,6 +40,7 @@ void InputField::describeFields(FieldVisitor& fields) {
   fields("characterLimit", characterLimit_);
   fields("multiLine", multiLine_);
   fields("interactable", interactable_);
+  fields("focusedColor", focusedColor_);
   fields("onValueChanged", onValueChanged_);
 }
 
@@ -102,12 +104,20 @@ void InputField::focus() {
   }
   focusedField() = this;
   focused_ = true;
+  showFocus();
 }
 
 void InputField::blur() {
   focused_ = false;
   if (focused() == this) {
     focusedField() = nullptr;
+  }
+  showFocus();
+}
+
+void InputField::showFocus() {
+  if (Graphic* box = getComponent<Graphic>()) {
+    box->setTint(focused_ ? focusedColor_ : Color::white());
   }
 }
 

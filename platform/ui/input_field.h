@@ -2,15 +2,18 @@
 
 // A box the player types a line or a few lines of text into: a tap focuses it, typed text goes
 // in at the end while it has focus, backspace takes the last character away, and enter (in a
-// one-line field), another field taking focus or the field going away ends the typing. Its text is
-// shown by `textComponent`; `placeholder` (a hint such as "Your e-mail") is shown while it is
-// empty. Every change calls `onValueChanged`, which scene files wire like a button's click.
+// one-line field), another field taking focus or the field going away ends the typing. Its text
+// is shown by `textComponent`; `placeholder` (a hint such as "Your e-mail") is shown while it is
+// empty. While it has focus its own graphic (the box) takes the focused tint, so the player sees
+// where the typing goes. Every change calls `onValueChanged`, which scene files wire like a
+// button's click.
 
 #include <string>
 #include <string_view>
 
 #include "platform/core/call_list.h"
 #include "platform/core/component.h"
+#include "platform/core/math.h"
 #include "platform/core/object.h"
 #include "platform/ui/pointer_events.h"
 #include "platform/ui/text.h"
@@ -21,6 +24,7 @@ class InputField final : public Component, public PointerClickHandler {
  public:
   // A limit of 0 lets any length in.
   static constexpr int kNoLimit = 0;
+  static inline constexpr Color kFocusedColor{1, 0.95f, 0.8f, 1};
 
   const std::string& text() const { return text_; }
   // Cut to the character limit; shown at once.
@@ -58,6 +62,7 @@ class InputField final : public Component, public PointerClickHandler {
  private:
   void show();
   void changed();
+  void showFocus();
 
   std::string text_;
   Ref<Text> textComponent_;
@@ -66,6 +71,7 @@ class InputField final : public Component, public PointerClickHandler {
   bool multiLine_ = false;
   bool interactable_ = true;
   bool focused_ = false;
+  Color focusedColor_ = kFocusedColor;
   CallList onValueChanged_;
 };
 

@@ -48,6 +48,7 @@ TEST_F(InputFieldTest, TypingGoesInOnlyAfterATapAndShowsInPlaceOfTheHint) {
   EXPECT_EQ(field->text(), "");
   tap(0, {250, 130});
   ASSERT_TRUE(field->isFocused());
+  EXPECT_EQ(field->getComponent<Image>()->tint(), InputField::kFocusedColor);
   type("me@home");
   type(".example");
   EXPECT_EQ(field->text(), "me@home.example");
@@ -56,6 +57,7 @@ TEST_F(InputFieldTest, TypingGoesInOnlyAfterATapAndShowsInPlaceOfTheHint) {
   EXPECT_EQ(changes, 2);
   press(Key::enter);
   EXPECT_FALSE(field->isFocused()) << "enter ends a one-line field";
+  EXPECT_EQ(field->getComponent<Image>()->tint(), Color::white());
   type("more");
   EXPECT_EQ(field->text(), "me@home.example");
 }
