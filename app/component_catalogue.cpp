@@ -39,6 +39,12 @@
 #include "game/menus/main_menu.h"
 #include "game/menus/panel_toggles.h"
 #include "game/promotion/ads_manager.h"
+#include "game/promotion/central_ad_manager.h"
+#include "game/promotion/game_manager_rating.h"
+#include "game/promotion/gameplay_ads.h"
+#include "game/promotion/iacp.h"
+#include "game/promotion/promotion_pictures.h"
+#include "game/promotion/rate_game.h"
 #include "game/promotion/show_ads.h"
 #include "game/state/car_manager.h"
 #include "game/state/game_manager.h"
@@ -78,6 +84,7 @@
 #include "platform/ui/canvas.h"
 #include "platform/ui/icon_sprites.h"
 #include "platform/ui/image.h"
+#include "platform/ui/input_field.h"
 #include "platform/ui/pointer_event_dispatcher.h"
 #include "platform/ui/rect_transform.h"
 #include "platform/ui/text.h"
@@ -151,6 +158,34 @@ void registerAdvertising(platform::ComponentRegistry& registry) {
       .operation("InitializeAds", &Ads_Manager::InitializeAds)
       .operation("Reward", &Ads_Manager::Reward);
   registry.add<game::ShowAds>("ShowAds");
+}
+
+// Our other games on show (the menu's picture and icon button, the gameplay offer) and the
+// rating prompt with its feedback form, whose text boxes are the interface's input fields.
+void registerPromotionAndRating(platform::ComponentRegistry& registry) {
+  registry.add<platform::InputField>("InputField");
+  registry.add<game::CentralAdManager>("CentralAdManager")
+      .operation("GoToAdLink", &game::CentralAdManager::GoToAdLink);
+  using game::GameplayAds;
+  registry.add<GameplayAds>("GameplayAds")
+      .operation("ShowOurGameAd", &GameplayAds::ShowOurGameAd)
+      .operation("ShowCustomAd", &GameplayAds::ShowCustomAd)
+      .operation("OpenLink", &GameplayAds::OpenLink)
+      .operation("CloseAd", &GameplayAds::CloseAd);
+  registry.add<game::IACP>("IACP")
+      .operation("InAppPromotion", &game::IACP::InAppPromotion)
+      .operation("UpdateInAppPromtion", &game::IACP::UpdateInAppPromtion);
+  registry.add<game::GameManagerRating>("GameManagerRating");
+  using game::RateGame;
+  registry.add<RateGame>("RateGame")
+      .operation("RateApplication", &RateGame::RateApplication)
+      .operation("AcceptRating", &RateGame::AcceptRating)
+      .operation("ShowRateMarket", &RateGame::ShowRateMarket)
+      .operation("RateMarket", &RateGame::RateMarket)
+      .operation("ShowFeedBack", &RateGame::ShowFeedBack)
+      .operation("SendMail", &RateGame::SendMail)
+      .operation("RateLater", &RateGame::RateLater)
+      .operation("CloseWindow", &RateGame::CloseWindow);
 }
 
 // The gameplay camera's rigs (follow, overhead, victory), the camera points the cars hand
@@ -307,6 +342,7 @@ void registerComponents(platform::ComponentRegistry& registry) {
   registerEngineComponents(registry);
   registerLevelFlow(registry);
   registerAdvertising(registry);
+  registerPromotionAndRating(registry);
   registerCarAndCameras(registry);
   registerMechanics(registry);
   registerVehicle(registry);
@@ -319,6 +355,7 @@ void registerBuiltInAssets() {
   platform::registerProceduralClips();
   platform::registerBuiltInRenderAssets();
   platform::registerIconSprites();
+  game::promotion_pictures::registerPromotionPictures();
 }
 
 }  // namespace app

@@ -77,6 +77,10 @@ Vec3 Input::acceleration() {
   return system().acceleration();
 }
 
+const std::string& Input::inputString() {
+  return system().typedText();
+}
+
 bool Input::getKey(Key key) {
   return system().key(key);
 }

@@ -12,6 +12,7 @@
 // in one frame reads 1), taken from the first finger on a touch screen and from the mouse
 // otherwise; they are not scaled by frame time.
 
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -42,6 +43,9 @@ struct Input {
   // Device acceleration in g (see InputFeed::setAcceleration for the axes); zero without a
   // sensor.
   static Vec3 acceleration();
+
+  // Text typed since the last frame (UTF-8), for text fields.
+  static const std::string& inputString();
 
   static bool getKey(Key key);
   static bool getKeyDown(Key key);

@@ -6,6 +6,8 @@
 //
 // Positions are screen pixels, origin bottom-left, y up (see touch.h).
 
+#include <string>
+#include <string_view>
 #include <vector>
 
 #include "platform/core/math.h"
@@ -50,18 +52,27 @@ class InputFeed {
   void keyDown(Key key);
   void keyUp(Key key);
 
+  // Text the player typed (UTF-8), for the interface's text fields.
+  void typeText(std::string_view text) { typed_.append(text); }
+  const std::string& typedText() const { return typed_; }
+  void swapTypedText(std::string& other) { typed_.swap(other); }
+
   // Device acceleration in units of g, in the device's frame: x to the right of the screen,
   // y to its top, z out of its face. A phone lying flat face up reads (0, 0, -1).
   void setAcceleration(Vec3 g);
 
   const std::vector<Event>& pending() const { return pending_; }
   // Keeps the storage: feeding frame after frame allocates nothing once warmed up.
-  void clear() { pending_.clear(); }
+  void clear() {
+    pending_.clear();
+    typed_.clear();
+  }
 
  private:
   void push(Event event) { pending_.push_back(event); }
 
   std::vector<Event> pending_;
+  std::string typed_;
 };
 
 }  // namespace platform

@@ -63,6 +63,7 @@ void InputSystem::reset() {
   keysDown_.reset();
   keysUp_.reset();
   acceleration_ = {};
+  typedText_.clear();
   screenWidth_ = kDefaultScreenWidth;
   screenHeight_ = kDefaultScreenHeight;
 }
@@ -81,6 +82,9 @@ void InputSystem::frameStarted() {
   for (const InputFeed::Event& event : feed_.pending()) {
     apply(event);
   }
+  // Swapped, not copied: both strings keep their storage from frame to frame.
+  typedText_.clear();
+  feed_.swapTypedText(typedText_);
   feed_.clear();
   finishTouches();
 }

@@ -9,6 +9,7 @@
 
 #include <array>
 #include <bitset>
+#include <string>
 #include <vector>
 
 #include "platform/core/engine.h"
@@ -49,6 +50,8 @@ class InputSystem final : public EngineSystem {
   bool keyUp(Key key) const { return keysUp_[index(key)]; }
 
   Vec3 acceleration() const { return acceleration_; }
+  // What was typed since the last frame.
+  const std::string& typedText() const { return typedText_; }
 
   // The pointer's movement this frame: the first finger on a touch screen, else the mouse.
   Vec2 pointerMovement() const;
@@ -94,6 +97,7 @@ class InputSystem final : public EngineSystem {
   std::bitset<kMouseButtons> mouseHeld_, mouseDown_, mouseUp_;
   std::bitset<kKeys> keysHeld_, keysDown_, keysUp_;
   Vec3 acceleration_;
+  std::string typedText_;
   int screenWidth_ = kDefaultScreenWidth;
   int screenHeight_ = kDefaultScreenHeight;
 };

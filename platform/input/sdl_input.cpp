@@ -173,6 +173,9 @@ void SdlInput::handleEvent(const void* sdlEvent) {
     case SDL_KEYUP:
       key(&event, event.type == SDL_KEYDOWN);
       break;
+    case SDL_TEXTINPUT:
+      feed().typeText(event.text.text);
+      break;
     case SDL_SENSORUPDATE:
       // Only the accelerometer is opened, so every update is one (tests send their own).
       if (!accelerometer_ ||

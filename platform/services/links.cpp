@@ -46,7 +46,76 @@ bool hasControlCharacters(const std::string& link) {
   return false;
 }
 
+bool isPlainAddressCharacter(char c, std::string_view extra) {
+  bool alphanumeric = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9');
+  return alphanumeric || extra.find(c) != std::string_view::npos;
+}
+
+bool isPlainHost(std::string_view host) {
+  if (host.empty() || host.find('.') == std::string_view::npos) {
+    return false;
+  }
+  std::size_t labelStart = 0;
+  for (std::size_t i = 0; i <= host.size(); ++i) {
+    if (i == host.size() || host[i] == '.') {
+      std::string_view label = host.substr(labelStart, i - labelStart);
+      if (label.empty() || label.front() == '-' || label.back() == '-') {
+        return false;
+      }
+      labelStart = i + 1;
+    } else if (!isPlainAddressCharacter(host[i], "-")) {
+      return false;
+    }
+  }
+  return true;
+}
+
+bool isPlainAddress(std::string_view address) {
+  std::size_t at = address.find('@');
+  if (at == 0 || at == std::string_view::npos || address.find('@', at + 1) != address.npos) {
+    return false;
+  }
+  std::string_view local = address.substr(0, at);
+  for (char c : local) {
+    if (!isPlainAddressCharacter(c, "._+-")) {
+      return false;
+    }
+  }
+  return local.front() != '.' && local.back() != '.' && isPlainHost(address.substr(at + 1));
+}
+
 }  // namespace
+
+std::string Links::percentEncoded(std::string_view text) {
+  constexpr char kHex[] = "0123456789ABCDEF";
+  std::string encoded;
+  encoded.reserve(text.size() * 3);
+  for (char c : text) {
+    if (c == '\r') {
+      continue;  // a typed CRLF is one line break, written once below
+    }
+    if (c == '\n') {
+      encoded += "%0D%0A";
+    } else if (isPlainAddressCharacter(c, "-._~")) {
+      encoded += c;
+    } else {
+      auto byte = static_cast<unsigned char>(c);
+      encoded += '%';
+      encoded += kHex[byte >> 4];
+      encoded += kHex[byte & 0x0F];
+    }
+  }
+  return encoded;
+}
+
+std::optional<std::string> Links::mailLink(std::string_view address, std::string_view subject,
+                                           std::string_view body) {
+  if (!isPlainAddress(address)) {
+    return std::nullopt;
+  }
+  return "mailto:" + std::string(address) + "?subject=" + percentEncoded(subject) +
+         "&body=" + percentEncoded(body);
+}
 
 bool Links::open(const std::string& link) {
   if (!hasOpenableScheme(link) || hasControlCharacters(link)) {

@@ -4,7 +4,9 @@
 // installed.
 
 #include <functional>
+#include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace platform {
@@ -19,6 +21,14 @@ class Links {
   // Links asked for since the last reset, for tests and headless runs.
   static const std::vector<std::string>& opened();
   static void reset();
+
+  // A "mailto:" link to one plain address (letters, digits and . _ + - before the @, a dotted
+  // host name after it) with the subject and body percent-encoded, line breaks as CRLF; nothing
+  // when the address is not of that form, so no text can add recipients or fields of its own.
+  static std::optional<std::string> mailLink(std::string_view address, std::string_view subject,
+                                             std::string_view body);
+  // Every byte but letters, digits and - . _ ~ as %XX; a line break (LF or CRLF) as %0D%0A.
+  static std::string percentEncoded(std::string_view text);
 };
 
 class InstalledPackages {

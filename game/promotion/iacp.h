@@ -1,0 +1,45 @@
+#pragma once
+
+// The icon button of our other games: every 3 seconds it shows another game's icon, never the
+// same one twice in a row, and a tap opens the store page of the icon on show.
+
+#include <memory>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "platform/core/class_state.h"
+#include "platform/core/component.h"
+#include "platform/core/object.h"
+#include "platform/ui/button.h"
+#include "platform/ui/sprite.h"
+
+namespace game {
+
+class IACP final : public platform::Component {
+ public:
+  static constexpr float kIconSeconds = 3;
+  static constexpr const char* kIconChangedLine = "working";
+
+  // Draws the next icon; each run of the program starts it from its own seed.
+  static inline platform::ClassWide<std::mt19937> iconRandom{std::mt19937(std::random_device{}())};
+
+  platform::Ref<platform::Button> iAPButton;
+  std::vector<std::shared_ptr<platform::Sprite>> gameIcons;
+  std::vector<std::string> gameLinks;
+  int gameIndex = 0;
+  int tempIndex = 0;
+
+  void InAppPromotion();
+  void UpdateInAppPromtion();
+
+  void describeFields(platform::FieldVisitor& fields) override;
+
+ protected:
+  void start() override;
+
+ private:
+  int DrawOtherIcon() const;
+};
+
+}  // namespace game
