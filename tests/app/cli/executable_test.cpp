@@ -120,7 +120,10 @@ TEST_F(ExecutableTest, ARecordedRunReplaysToTheSameRecording) {
   RunResult first = run(common + "--inputs '" + dir + "/inputs.json' --record '" + dir +
                         "/first.json' --report -");
   ASSERT_EQ(first.status, 0) << first.out;
-  RunResult second = run(common + "--inputs '" + dir + "/first.json' --record '" + dir +
+  // The replay starts from the same stored progress as the first run: a store of its own.
+  std::string replayCommon =
+      "--headless --scene Scene01 --seconds 1.5 --data-dir '" + dir + "/replay' ";
+  RunResult second = run(replayCommon + "--inputs '" + dir + "/first.json' --record '" + dir +
                          "/second.json' --report -");
   ASSERT_EQ(second.status, 0) << second.out;
   auto contents = [](const std::filesystem::path& file) {

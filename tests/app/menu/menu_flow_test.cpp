@@ -197,9 +197,11 @@ TEST_F(MenuScreenTest, TheMainMenuShowsItsButtonsOnTheRightAndLeavesTheCarParkOp
                        }),
             15000)
       << "the more games, privacy and rate buttons";
-  // Where the car on show will stand: only the car park.
-  EXPECT_EQ(shot.count(256, 216, 576, 468, kPlayGreen) + shot.count(256, 216, 576, 468, kTitleBlue),
-            0);
+  // The chosen car on show stands in the middle of the left half, clear of every button.
+  EXPECT_GT(
+      shot.count(256, 216, 576, 468, [](Rgb c) { return c.r > 0.6f && c.g < 0.3f && c.b < 0.3f; }),
+      3000)
+      << "the red Vantor";
 }
 
 TEST_F(MenuScreenTest, TheLevelSelectionDrawsALockOnlyOverLevelsNotYetOpen) {

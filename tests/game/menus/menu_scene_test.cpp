@@ -9,6 +9,7 @@
 
 #include "app/component_catalogue.h"
 #include "game/menus/main_menu.h"
+#include "game/menus/panel_toggles.h"
 #include "game/state/custom_player_prefs.h"
 #include "game/state/game_manager.h"
 #include "platform/core/asset.h"
@@ -29,6 +30,9 @@ namespace {
 
 using platform::Progress;
 using platform::SceneObject;
+
+// The picture of our other games on the menu, which the quit question hides while it asks.
+constexpr const char* kPromotionPicture = "MenuPromotion/CentralAd/AdImage";
 
 constexpr const char* kMenuScene = "MainMenu - Baked";
 
@@ -116,7 +120,10 @@ TEST_F(MenuSceneTest, TheMenuIsWiredToItsPanelsLinksAndLockImages) {
     EXPECT_EQ(lock->enabled(), level != 1) << level;
   }
   EXPECT_FALSE(path("LevelSelectionPanel").activeSelf());
-  EXPECT_TRUE(path("MainMenuPanel/MainMenuInHouseAd").activeSelf());
+  auto* quit = path("QuitPanel").getComponent<game::OnQuitEnable>();
+  ASSERT_TRUE(quit);
+  EXPECT_EQ(quit->MainMenuInHouseAd.get(), &path(kPromotionPicture))
+      << "the quit question hides the picture of our other games";
 }
 
 TEST_F(MenuSceneTest, EveryLevelButtonStartsItsOwnLevelOnceTheOneBeforeIsCompleted) {
@@ -178,10 +185,10 @@ TEST_F(MenuSceneTest, TheBackKeyAsksBeforeLeavingAndHidesThePromotionMeanwhile) 
   engine.runFrame();
   platform::InputSystem::current().feed().keyUp(platform::kBackKey);
   EXPECT_TRUE(path("QuitPanel").activeSelf());
-  EXPECT_FALSE(path("MainMenuPanel/MainMenuInHouseAd").activeSelf());
+  EXPECT_FALSE(path(kPromotionPicture).activeSelf());
   tap("QuitPanel/NoButton");
   EXPECT_FALSE(path("QuitPanel").activeSelf());
-  EXPECT_TRUE(path("MainMenuPanel/MainMenuInHouseAd").activeSelf());
+  EXPECT_TRUE(path(kPromotionPicture).activeSelf());
   EXPECT_FALSE(engine.quitRequested());
   platform::InputSystem::current().feed().keyDown(platform::kBackKey);
   engine.runFrame();
@@ -218,8 +225,7 @@ TEST_P(MenuLayoutTest, ButtonsStayOnTheRightAndClearOfTheCarOnShow) {
     EXPECT_LE(r.xMax(), w) << button;
     EXPECT_GE(r.yMin(), 0) << button;
   }
-  EXPECT_LT(screenRect("MainMenuPanel/MainMenuInHouseAd").xMax(),
-            screenRect("MainMenuPanel/Title").xMin())
+  EXPECT_LT(screenRect(kPromotionPicture).xMax(), screenRect("MainMenuPanel/Title").xMin())
       << "the promotion placement and the title do not overlap";
   tap("MainMenuPanel/PlayButton");
   auto overlap = [](const platform::UiRect& a, const platform::UiRect& b) {

@@ -100,7 +100,9 @@ TEST_F(Scene01PanelsTest, CompleteButtonsComeTwoAndAHalfSecondsAfterThePanelWith
   EXPECT_FALSE(topStars->activeSelf());
   auto* delay = general->completePanel->getComponent<DelayLevelButtons>();
   ASSERT_TRUE(delay);
-  EXPECT_FALSE(delay->RatingPanel) << "no rating prompt in this scene yet";
+  ASSERT_TRUE(delay->RatingPanel) << "the rating prompt, shown only after the levels tagged for it";
+  EXPECT_EQ(delay->RatingPanel->name(), "Prompt");
+  EXPECT_FALSE(delay->RatingPanel->activeSelf()) << "level 1 is not one of them";
   platform::SceneObject& buttons = buttonsOf(general->completePanel);
   EXPECT_FALSE(buttons.activeSelf());
   EXPECT_NEAR(realSecondsUntil([&] { return buttons.activeSelf(); }),

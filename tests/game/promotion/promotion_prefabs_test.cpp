@@ -141,6 +141,9 @@ class PromotionPrefabTest : public ::testing::Test {
 
 class RatingPanelTest : public PromotionPrefabTest {
  protected:
+  // The later button, the slower of the two delayed controls, is up after 2.5 s.
+  static constexpr float kControlsUpSeconds = 2.6f;
+
   // The start on which the prompt asks, and the level-complete panel bringing it up. The
   // instance wires the prompt's closing as the gameplay scene does.
   void loadAndShow(int startsBefore = 2) {
@@ -150,6 +153,9 @@ class RatingPanelTest : public PromotionPrefabTest {
                           "operation": "DelayForRatePanel"}]}}]})");
     object("RatingPanel/Prompt").setActive(true);
     engine.runFrame();
+    // The close cross and the later button come a moment after the question.
+    EXPECT_FALSE(shown("RatingPanel/Prompt/CloseButton"));
+    engine.runFor(kControlsUpSeconds);
   }
   int closings() { return the<LevelCompleteStandIn>("CompletePanel").calls; }
 };
