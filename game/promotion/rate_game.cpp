@@ -151,6 +151,19 @@ void RateGame::CloseWindow(bool isRated) {
   SetActive(ParentPanel, false);
 }
 
+void RateGame::update() {
+  // Brought up on a start that is not its turn, the prompt has no question to show: rather
+  // than leave the player before an empty backdrop, it closes, and the level goes on.
+  if (!Showing(mainPanel) && !Showing(ratingMarketPanel) && !Showing(feedBackPanel)) {
+    CloseWindow(false);
+  }
+}
+
+bool RateGame::Showing(const platform::Ref<platform::SceneObject>& panel) {
+  const platform::SceneObject* object = panel.get();
+  return object && object->activeSelf();
+}
+
 void RateGame::onDisable() {
   // A scene being taken down closes no prompt.
   if (!sceneObject().isDestroyed()) {

@@ -63,10 +63,12 @@ class RateGame final : public platform::Component {
   void describeFields(platform::FieldVisitor& fields) override;
 
  protected:
+  void update() override;
   void onDisable() override;
 
  private:
   static void SetActive(const platform::Ref<platform::SceneObject>& object, bool active);
+  static bool Showing(const platform::Ref<platform::SceneObject>& panel);
 };
 
 }  // namespace game

@@ -221,10 +221,9 @@ TEST_F(RatingPanelTest, LaterAsksAgainThreeStartsOnAndTheCrossAlwaysCloses) {
   EXPECT_EQ(closings(), 1);
   unload();
 
-  // Not this start's turn: the prompt shows without its question and the cross still closes it.
+  // Not this start's turn: with no question to ask, the prompt closes at once and the level
+  // goes on.
   loadAndShow(3);
-  EXPECT_FALSE(shown("RatingPanel/Prompt/MainPanel"));
-  tap("RatingPanel/Prompt/CloseButton");
   EXPECT_FALSE(shown("RatingPanel/Prompt"));
   EXPECT_EQ(closings(), 1);
 }
