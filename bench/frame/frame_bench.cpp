@@ -1,7 +1,7 @@
 // What a player's machine spends on the game: one rendered frame of level 1 while the car
 // drives, at 1280×720 through SDL's offscreen driver (software GL here; llvmpipe uses every
 // core unless LP_NUM_THREADS says otherwise, so run it again with LP_NUM_THREADS=2 for the
-// two-core figure); the peak memory of the windowed game over ten seconds of level 1; and the
+// two-core figure; the label says how many threads drew); the peak memory of the windowed game over ten seconds of level 1; and the
 // time from starting the program to its first frame of the menu on screen.
 
 #include <benchmark/benchmark.h>
@@ -17,6 +17,7 @@
 #include <string>
 #include <vector>
 
+#include "bench/level_one_drive.h"
 #include "bench/level_one_session.h"
 #include "game/state/general.h"
 #include "platform/core/engine.h"
@@ -29,9 +30,6 @@ namespace {
 
 constexpr int kWidth = 1280;
 constexpr int kHeight = 720;
-// The car drives back and forth, switching gear this often, so it stays on the course and
-// neither parks nor crashes while it is measured.
-constexpr int kFramesPerGear = 90;
 constexpr int kMeasuredFrames = 360;
 constexpr const char* kFirstFrameLine = "First frame presented";
 
@@ -39,6 +37,19 @@ void offscreenWhenNoDisplay() {
   if (!std::getenv("DISPLAY") && !std::getenv("SDL_VIDEODRIVER")) {
     setenv("SDL_VIDEODRIVER", "offscreen", 1);
   }
+}
+
+// How many threads llvmpipe draws with: LP_NUM_THREADS when set, otherwise one per online core
+// (so on a shared machine the figure depends on what it runs on). Other drivers ignore it.
+std::string rasterizerThreads(const std::string& description) {
+  if (description.find("llvmpipe") == std::string::npos) {
+    return "not llvmpipe, LP_NUM_THREADS does not apply";
+  }
+  if (const char* threads = std::getenv("LP_NUM_THREADS")) {
+    return std::string("llvmpipe threads ") + threads + " (LP_NUM_THREADS)";
+  }
+  return "llvmpipe threads " + std::to_string(sysconf(_SC_NPROCESSORS_ONLN)) +
+         " (all cores, LP_NUM_THREADS unset)";
 }
 
 double median(std::vector<double> values) {
@@ -69,34 +80,37 @@ void LevelOneRenderedFrameWhileDriving(benchmark::State& state) {
     state.SkipWithError(error.c_str());
     return;
   }
-  // Backwards first, away from the spot ahead of the car.
-  level->ReverseButton();
-  level->ToogleAccelerate(true);
+  bench::LevelOneDrive drive(*level);
+  for (int frame = 0; frame < bench::LevelOneDrive::kFramesToSettle; ++frame) {
+    drive.press();
+    engine.runFrame();
+    window->present();
+  }
+  renderer->finish();
   std::vector<double> frameMs;
   frameMs.reserve(kMeasuredFrames);
-  int frame = 0;
   for (auto _ : state) {
     auto start = std::chrono::steady_clock::now();
+    drive.press();
     engine.runFrame();
     window->present();
     renderer->finish();
     frameMs.push_back(
         std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start)
             .count());
-    if (++frame % kFramesPerGear == 0) {
-      level->ReverseButton();
-    }
+  }
+  state.SetLabel(renderer->description() + ", " + rasterizerThreads(renderer->description()));
+  renderer->removeOverlay(interfaceDrawing);
+  // Fail loudly: a level that ended or a car off the lot draws something else.
+  if (std::string fault = drive.fault(); !fault.empty()) {
+    state.SkipWithError(fault.c_str());
+    return;
   }
   double middle = median(frameMs);
   state.counters["median_ms"] = middle;
   state.counters["fps"] = middle > 0 ? 1000.0 / middle : 0;
   state.counters["triangles"] = static_cast<double>(renderer->stats().triangles);
   state.counters["draws"] = renderer->stats().drawCalls;
-  const char* threads = std::getenv("LP_NUM_THREADS");
-  state.SetLabel(
-      renderer->description() + ", LP_NUM_THREADS=" + (threads ? threads : "all") +
-      (game::General::levelComplete.get() || game::General::gameOver.get() ? ", LEVEL ENDED" : ""));
-  renderer->removeOverlay(interfaceDrawing);
 }
 BENCHMARK(LevelOneRenderedFrameWhileDriving)
     ->Iterations(kMeasuredFrames)

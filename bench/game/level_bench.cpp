@@ -6,6 +6,7 @@
 
 #include <string>
 
+#include "bench/level_one_drive.h"
 #include "bench/level_one_session.h"
 #include "platform/render/renderer.h"
 
@@ -21,15 +22,21 @@ void LevelOneFrameWhileDriving(benchmark::State& state) {
     state.SkipWithError(error.c_str());
     return;
   }
-  level->ToogleAccelerate(true);
+  bench::LevelOneDrive drive(*level);
+  for (int frame = 0; frame < bench::LevelOneDrive::kFramesToSettle; ++frame) {
+    drive.press();
+    engine.runFrame();
+  }
   double frames = 0;
   for (auto _ : state) {
+    drive.press();
     engine.runFrame();
     frames += 1;
-    // Brake now and then so the car keeps driving about the course instead of resting at the cap.
-    if (static_cast<long>(frames) % 120 == 0) {
-      level->ToogleAccelerate(!level->Accelerate);
-    }
+  }
+  // Fail loudly: a level that ended or a car off the lot times something else.
+  if (std::string fault = drive.fault(); !fault.empty()) {
+    state.SkipWithError(fault.c_str());
+    return;
   }
   state.counters["realtime_factor"] =
       benchmark::Counter(frames * platform::kHeadlessFrameSeconds, benchmark::Counter::kIsRate);
