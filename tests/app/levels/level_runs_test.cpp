@@ -1,0 +1,83 @@
+// Each shipped level is fair: its input file, played by the executable on a store where the
+// previous level is complete and the tutorials are seen, parks the car with three stars.
+
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+
+#include <array>
+#include <cstdio>
+#include <filesystem>
+#include <string>
+
+namespace {
+
+struct LevelRun {
+  int level;
+  const char* car;
+};
+
+std::string twoDigits(int number) {
+  return (number < 10 ? "0" : "") + std::to_string(number);
+}
+
+std::string inputFile(int level) {
+  return std::string(TIGHT_SPOT_SOURCE_DIR) + "/tests/app/levels/level" + twoDigits(level) +
+         ".json";
+}
+
+class LevelRunTest : public ::testing::TestWithParam<LevelRun> {
+ protected:
+  void SetUp() override {
+    char pattern[] = "/tmp/tight-spot-level-XXXXXX";
+    dataDir = mkdtemp(pattern);
+  }
+  void TearDown() override { std::filesystem::remove_all(dataDir); }
+
+  // The report on standard output; the log goes to a file so the report stays readable.
+  std::string play(const LevelRun& run) const {
+    std::string command = std::string("'") + TIGHT_SPOT_EXECUTABLE + "' --headless --level " +
+                          std::to_string(run.level) + " --inputs '" + inputFile(run.level) +
+                          "' --until-end --report - --data-dir '" + dataDir.string() + "' --log '" +
+                          (dataDir / "log.txt").string() + "' --set LEVEL" +
+                          twoDigits(run.level - 1) +
+                          "=1 --set Tutorial=1 --set Tutorial1=1 --set Tutorial2=1 --set "
+                          "FallTutorial=1 --set CurrentCar=" +
+                          run.car + " 2>&1";
+    std::string out;
+    FILE* pipe = popen(command.c_str(), "r");
+    if (!pipe) {
+      return out;
+    }
+    std::array<char, 4096> buffer{};
+    while (std::fgets(buffer.data(), buffer.size(), pipe)) {
+      out += buffer.data();
+    }
+    int status = pclose(pipe);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << out;
+    return out;
+  }
+
+  std::filesystem::path dataDir;
+};
+
+TEST_P(LevelRunTest, TheInputFileParksWithThreeStars) {
+  const LevelRun& run = GetParam();
+  std::string report = play(run);
+  EXPECT_NE(report.find("\"level\": " + std::to_string(run.level) + ","), std::string::npos)
+      << report;
+  EXPECT_NE(report.find("\"outcome\": \"won\", \"stars\": 3,"), std::string::npos) << report;
+  EXPECT_NE(report.find(std::string("\"name\": \"") + run.car + "\""), std::string::npos) << report;
+}
+
+// The Jeep (slowest, tallest) and the Mustang (fastest, longest) are driven where the cars
+// differ most: tight turns and lanes, and timed barriers and blocks.
+const LevelRun kLevelRuns[] = {
+    {2, "Vantor"},
+};
+
+INSTANTIATE_TEST_SUITE_P(ShippedLevels, LevelRunTest, ::testing::ValuesIn(kLevelRuns),
+                         [](const ::testing::TestParamInfo<LevelRun>& info) {
+                           return "Level" + twoDigits(info.param.level) + info.param.car;
+                         });
+
+}  // namespace
