@@ -73,6 +73,9 @@ TEST_P(LevelRunTest, TheInputFileParksWithThreeStars) {
 // differ most: tight turns and lanes, and timed barriers and blocks.
 const LevelRun kLevelRuns[] = {
     {2, "Vantor"},
+    {3, "Vantor"},
+    {3, "Jeep"},
+    {3, "Mustang"},
 };
 
 INSTANTIATE_TEST_SUITE_P(ShippedLevels, LevelRunTest, ::testing::ValuesIn(kLevelRuns),
