@@ -73,7 +73,7 @@ TEST_P(LevelRunTest, TheInputFileParksWithThreeStars) {
 // differ most: tight turns and lanes, and timed barriers and blocks.
 const LevelRun kLevelRuns[] = {
     {2, "Vantor"}, {3, "Vantor"}, {3, "Jeep"}, {3, "Mustang"}, {4, "Vantor"},
-    {5, "Vantor"}, {6, "Vantor"}, {6, "Jeep"}, {6, "Mustang"},
+    {5, "Vantor"}, {6, "Vantor"}, {6, "Jeep"}, {6, "Mustang"}, {7, "Vantor"},
 };
 
 INSTANTIATE_TEST_SUITE_P(ShippedLevels, LevelRunTest, ::testing::ValuesIn(kLevelRuns),
