@@ -72,9 +72,9 @@ TEST_P(LevelRunTest, TheInputFileParksWithThreeStars) {
 // The Jeep (slowest, tallest) and the Mustang (fastest, longest) are driven where the cars
 // differ most: tight turns and lanes, and timed barriers and blocks.
 const LevelRun kLevelRuns[] = {
-    {2, "Vantor"},  {3, "Vantor"}, {3, "Jeep"},    {3, "Mustang"}, {4, "Vantor"}, {5, "Vantor"},
-    {6, "Vantor"},  {6, "Jeep"},   {6, "Mustang"}, {7, "Vantor"},  {8, "Vantor"}, {8, "Jeep"},
-    {8, "Mustang"}, {9, "Vantor"}, {9, "Jeep"},    {9, "Mustang"},
+    {2, "Vantor"},  {3, "Vantor"}, {3, "Jeep"},    {3, "Mustang"}, {4, "Vantor"},  {5, "Vantor"},
+    {6, "Vantor"},  {6, "Jeep"},   {6, "Mustang"}, {7, "Vantor"},  {8, "Vantor"},  {8, "Jeep"},
+    {8, "Mustang"}, {9, "Vantor"}, {9, "Jeep"},    {9, "Mustang"}, {10, "Vantor"},
 };
 
 INSTANTIATE_TEST_SUITE_P(ShippedLevels, LevelRunTest, ::testing::ValuesIn(kLevelRuns),
