@@ -74,7 +74,7 @@ TEST_P(LevelRunTest, TheInputFileParksWithThreeStars) {
 const LevelRun kLevelRuns[] = {
     {2, "Vantor"},  {3, "Vantor"}, {3, "Jeep"},    {3, "Mustang"}, {4, "Vantor"},  {5, "Vantor"},
     {6, "Vantor"},  {6, "Jeep"},   {6, "Mustang"}, {7, "Vantor"},  {8, "Vantor"},  {8, "Jeep"},
-    {8, "Mustang"}, {9, "Vantor"}, {9, "Jeep"},    {9, "Mustang"}, {10, "Vantor"},
+    {8, "Mustang"}, {9, "Vantor"}, {9, "Jeep"},    {9, "Mustang"}, {10, "Vantor"}, {11, "Vantor"},
 };
 
 INSTANTIATE_TEST_SUITE_P(ShippedLevels, LevelRunTest, ::testing::ValuesIn(kLevelRuns),
