@@ -90,6 +90,7 @@ const LevelRun kLevelRuns[] = {
     {9, "Mustang"},  // the plank, a fall and a reset
     {10, "Vantor"},  // the gate and the turn
     {11, "Vantor"},  // the chicane
+    {12, "Vantor"},  // out of the garage
 };
 
 INSTANTIATE_TEST_SUITE_P(ShippedLevels, LevelRunTest, ::testing::ValuesIn(kLevelRuns),
