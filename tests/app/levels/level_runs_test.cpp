@@ -72,25 +72,28 @@ TEST_P(LevelRunTest, TheInputFileParksWithThreeStars) {
 // The Jeep (slowest, tallest) and the Mustang (fastest, longest) are driven where the cars
 // differ most: tight turns and lanes, and timed barriers and blocks.
 const LevelRun kLevelRuns[] = {
-    {2, "Vantor"},   // the first turn
-    {3, "Vantor"},   // reversing into the bay behind
-    {3, "Jeep"},     // reversing into the bay behind
-    {3, "Mustang"},  // reversing into the bay behind
-    {4, "Vantor"},   // a narrow street
-    {5, "Vantor"},   // the car park aisle
-    {6, "Vantor"},   // the gate
-    {6, "Jeep"},     // the gate
-    {6, "Mustang"},  // the gate
-    {7, "Vantor"},   // backing into a bay
-    {8, "Vantor"},   // the rising blocks
-    {8, "Jeep"},     // the rising blocks
-    {8, "Mustang"},  // the rising blocks
-    {9, "Vantor"},   // the plank, a fall and a reset
-    {9, "Jeep"},     // the plank, a fall and a reset
-    {9, "Mustang"},  // the plank, a fall and a reset
-    {10, "Vantor"},  // the gate and the turn
-    {11, "Vantor"},  // the chicane
-    {12, "Vantor"},  // out of the garage
+    {2, "Vantor"},    // the first turn
+    {3, "Vantor"},    // reversing into the bay behind
+    {3, "Jeep"},      // reversing into the bay behind
+    {3, "Mustang"},   // reversing into the bay behind
+    {4, "Vantor"},    // a narrow street
+    {5, "Vantor"},    // the car park aisle
+    {6, "Vantor"},    // the gate
+    {6, "Jeep"},      // the gate
+    {6, "Mustang"},   // the gate
+    {7, "Vantor"},    // backing into a bay
+    {8, "Vantor"},    // the rising blocks
+    {8, "Jeep"},      // the rising blocks
+    {8, "Mustang"},   // the rising blocks
+    {9, "Vantor"},    // the plank, a fall and a reset
+    {9, "Jeep"},      // the plank, a fall and a reset
+    {9, "Mustang"},   // the plank, a fall and a reset
+    {10, "Vantor"},   // the gate and the turn
+    {11, "Vantor"},   // the chicane
+    {12, "Vantor"},   // out of the garage
+    {13, "Vantor"},   // backing over the block
+    {13, "Jeep"},     // backing over the block
+    {13, "Mustang"},  // backing over the block
 };
 
 INSTANTIATE_TEST_SUITE_P(ShippedLevels, LevelRunTest, ::testing::ValuesIn(kLevelRuns),
