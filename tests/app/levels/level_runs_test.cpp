@@ -94,6 +94,7 @@ const LevelRun kLevelRuns[] = {
     {13, "Vantor"},   // backing over the block
     {13, "Jeep"},     // backing over the block
     {13, "Mustang"},  // backing over the block
+    {14, "Vantor"},   // the U-turn
 };
 
 INSTANTIATE_TEST_SUITE_P(ShippedLevels, LevelRunTest, ::testing::ValuesIn(kLevelRuns),
