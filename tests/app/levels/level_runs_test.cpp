@@ -95,6 +95,7 @@ const LevelRun kLevelRuns[] = {
     {13, "Jeep"},     // backing over the block
     {13, "Mustang"},  // backing over the block
     {14, "Vantor"},   // the U-turn
+    {15, "Vantor"},   // the turn onto the plank
 };
 
 INSTANTIATE_TEST_SUITE_P(ShippedLevels, LevelRunTest, ::testing::ValuesIn(kLevelRuns),
