@@ -96,6 +96,9 @@ const LevelRun kLevelRuns[] = {
     {13, "Mustang"},  // backing over the block
     {14, "Vantor"},   // the U-turn
     {15, "Vantor"},   // the turn onto the plank
+    {16, "Vantor"},   // the gate and the block
+    {16, "Jeep"},     // the gate and the block
+    {16, "Mustang"},  // the gate and the block
 };
 
 INSTANTIATE_TEST_SUITE_P(ShippedLevels, LevelRunTest, ::testing::ValuesIn(kLevelRuns),
