@@ -99,6 +99,7 @@ const LevelRun kLevelRuns[] = {
     {16, "Vantor"},   // the gate and the block
     {16, "Jeep"},     // the gate and the block
     {16, "Mustang"},  // the gate and the block
+    {17, "Vantor"},   // parallel parking
 };
 
 INSTANTIATE_TEST_SUITE_P(ShippedLevels, LevelRunTest, ::testing::ValuesIn(kLevelRuns),
