@@ -100,6 +100,7 @@ const LevelRun kLevelRuns[] = {
     {16, "Jeep"},     // the gate and the block
     {16, "Mustang"},  // the gate and the block
     {17, "Vantor"},   // parallel parking
+    {18, "Vantor"},   // the angled bays
 };
 
 INSTANTIATE_TEST_SUITE_P(ShippedLevels, LevelRunTest, ::testing::ValuesIn(kLevelRuns),
