@@ -101,6 +101,9 @@ const LevelRun kLevelRuns[] = {
     {16, "Mustang"},  // the gate and the block
     {17, "Vantor"},   // parallel parking
     {18, "Vantor"},   // the angled bays
+    {19, "Vantor"},   // backing through the gate
+    {19, "Jeep"},     // backing through the gate
+    {19, "Mustang"},  // backing through the gate
 };
 
 INSTANTIATE_TEST_SUITE_P(ShippedLevels, LevelRunTest, ::testing::ValuesIn(kLevelRuns),
