@@ -105,6 +105,7 @@ const LevelRun kLevelRuns[] = {
     {19, "Jeep"},     // backing through the gate
     {19, "Mustang"},  // backing through the gate
     {20, "Vantor"},   // the block, the turn and the plank
+    {21, "Vantor"},   // the long way round
 };
 
 INSTANTIATE_TEST_SUITE_P(ShippedLevels, LevelRunTest, ::testing::ValuesIn(kLevelRuns),
