@@ -106,6 +106,7 @@ const LevelRun kLevelRuns[] = {
     {19, "Mustang"},  // backing through the gate
     {20, "Vantor"},   // the block, the turn and the plank
     {21, "Vantor"},   // the long way round
+    {22, "Vantor"},   // the loading dock
 };
 
 INSTANTIATE_TEST_SUITE_P(ShippedLevels, LevelRunTest, ::testing::ValuesIn(kLevelRuns),
