@@ -107,6 +107,9 @@ const LevelRun kLevelRuns[] = {
     {20, "Vantor"},   // the block, the turn and the plank
     {21, "Vantor"},   // the long way round
     {22, "Vantor"},   // the loading dock
+    {23, "Vantor"},   // backing along the plank
+    {23, "Jeep"},     // backing along the plank
+    {23, "Mustang"},  // backing along the plank
 };
 
 INSTANTIATE_TEST_SUITE_P(ShippedLevels, LevelRunTest, ::testing::ValuesIn(kLevelRuns),
