@@ -110,6 +110,7 @@ const LevelRun kLevelRuns[] = {
     {23, "Vantor"},   // backing along the plank
     {23, "Jeep"},     // backing along the plank
     {23, "Mustang"},  // backing along the plank
+    {24, "Vantor"},   // the street gate
 };
 
 INSTANTIATE_TEST_SUITE_P(ShippedLevels, LevelRunTest, ::testing::ValuesIn(kLevelRuns),
