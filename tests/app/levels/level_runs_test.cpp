@@ -111,6 +111,9 @@ const LevelRun kLevelRuns[] = {
     {23, "Jeep"},     // backing along the plank
     {23, "Mustang"},  // backing along the plank
     {24, "Vantor"},   // the street gate
+    {25, "Vantor"},   // the block and the long plank
+    {25, "Jeep"},     // the block and the long plank
+    {25, "Mustang"},  // the block and the long plank
 };
 
 INSTANTIATE_TEST_SUITE_P(ShippedLevels, LevelRunTest, ::testing::ValuesIn(kLevelRuns),
