@@ -114,6 +114,7 @@ const LevelRun kLevelRuns[] = {
     {25, "Vantor"},   // the block and the long plank
     {25, "Jeep"},     // the block and the long plank
     {25, "Mustang"},  // the block and the long plank
+    {26, "Vantor"},   // the weave
 };
 
 INSTANTIATE_TEST_SUITE_P(ShippedLevels, LevelRunTest, ::testing::ValuesIn(kLevelRuns),
