@@ -115,6 +115,7 @@ const LevelRun kLevelRuns[] = {
     {25, "Jeep"},     // the block and the long plank
     {25, "Mustang"},  // the block and the long plank
     {26, "Vantor"},   // the weave
+    {27, "Vantor"},   // the narrow garage
 };
 
 INSTANTIATE_TEST_SUITE_P(ShippedLevels, LevelRunTest, ::testing::ValuesIn(kLevelRuns),
