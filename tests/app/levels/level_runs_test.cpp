@@ -116,6 +116,7 @@ const LevelRun kLevelRuns[] = {
     {25, "Mustang"},  // the block and the long plank
     {26, "Vantor"},   // the weave
     {27, "Vantor"},   // the narrow garage
+    {28, "Vantor"},   // the double gate
 };
 
 INSTANTIATE_TEST_SUITE_P(ShippedLevels, LevelRunTest, ::testing::ValuesIn(kLevelRuns),
