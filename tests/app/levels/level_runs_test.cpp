@@ -117,6 +117,7 @@ const LevelRun kLevelRuns[] = {
     {26, "Vantor"},   // the weave
     {27, "Vantor"},   // the narrow garage
     {28, "Vantor"},   // the double gate
+    {29, "Vantor"},   // the zigzag
 };
 
 INSTANTIATE_TEST_SUITE_P(ShippedLevels, LevelRunTest, ::testing::ValuesIn(kLevelRuns),
