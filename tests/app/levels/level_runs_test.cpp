@@ -118,6 +118,7 @@ const LevelRun kLevelRuns[] = {
     {27, "Vantor"},   // the narrow garage
     {28, "Vantor"},   // the double gate
     {29, "Vantor"},   // the zigzag
+    {30, "Vantor"},   // two planks and a corner
 };
 
 INSTANTIATE_TEST_SUITE_P(ShippedLevels, LevelRunTest, ::testing::ValuesIn(kLevelRuns),
