@@ -119,6 +119,9 @@ const LevelRun kLevelRuns[] = {
     {28, "Vantor"},   // the double gate
     {29, "Vantor"},   // the zigzag
     {30, "Vantor"},   // two planks and a corner
+    {31, "Vantor"},   // backing through the block and the gate
+    {31, "Jeep"},     // backing through the block and the gate
+    {31, "Mustang"},  // backing through the block and the gate
 };
 
 INSTANTIATE_TEST_SUITE_P(ShippedLevels, LevelRunTest, ::testing::ValuesIn(kLevelRuns),
