@@ -122,6 +122,7 @@ const LevelRun kLevelRuns[] = {
     {31, "Vantor"},   // backing through the block and the gate
     {31, "Jeep"},     // backing through the block and the gate
     {31, "Mustang"},  // backing through the block and the gate
+    {32, "Vantor"},   // parallel parking on the right
 };
 
 INSTANTIATE_TEST_SUITE_P(ShippedLevels, LevelRunTest, ::testing::ValuesIn(kLevelRuns),
