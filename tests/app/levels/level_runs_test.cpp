@@ -123,6 +123,9 @@ const LevelRun kLevelRuns[] = {
     {31, "Jeep"},     // backing through the block and the gate
     {31, "Mustang"},  // backing through the block and the gate
     {32, "Vantor"},   // parallel parking on the right
+    {33, "Vantor"},   // three blocks
+    {33, "Jeep"},     // three blocks
+    {33, "Mustang"},  // three blocks
 };
 
 INSTANTIATE_TEST_SUITE_P(ShippedLevels, LevelRunTest, ::testing::ValuesIn(kLevelRuns),
