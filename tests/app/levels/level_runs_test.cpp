@@ -126,6 +126,7 @@ const LevelRun kLevelRuns[] = {
     {33, "Vantor"},   // three blocks
     {33, "Jeep"},     // three blocks
     {33, "Mustang"},  // three blocks
+    {34, "Vantor"},   // out of the market hall and through the gate
 };
 
 INSTANTIATE_TEST_SUITE_P(ShippedLevels, LevelRunTest, ::testing::ValuesIn(kLevelRuns),
