@@ -127,6 +127,7 @@ const LevelRun kLevelRuns[] = {
     {33, "Jeep"},     // three blocks
     {33, "Mustang"},  // three blocks
     {34, "Vantor"},   // out of the market hall and through the gate
+    {35, "Vantor"},   // the roundabout
 };
 
 INSTANTIATE_TEST_SUITE_P(ShippedLevels, LevelRunTest, ::testing::ValuesIn(kLevelRuns),
