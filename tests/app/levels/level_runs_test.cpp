@@ -128,6 +128,9 @@ const LevelRun kLevelRuns[] = {
     {33, "Mustang"},  // three blocks
     {34, "Vantor"},   // out of the market hall and through the gate
     {35, "Vantor"},   // the roundabout
+    {36, "Vantor"},   // the toll bridge
+    {36, "Jeep"},     // the toll bridge
+    {36, "Mustang"},  // the toll bridge
 };
 
 INSTANTIATE_TEST_SUITE_P(ShippedLevels, LevelRunTest, ::testing::ValuesIn(kLevelRuns),
