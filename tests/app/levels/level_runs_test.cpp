@@ -131,6 +131,7 @@ const LevelRun kLevelRuns[] = {
     {36, "Vantor"},   // the toll bridge
     {36, "Jeep"},     // the toll bridge
     {36, "Mustang"},  // the toll bridge
+    {37, "Vantor"},   // backing into a bay on the left
 };
 
 INSTANTIATE_TEST_SUITE_P(ShippedLevels, LevelRunTest, ::testing::ValuesIn(kLevelRuns),
