@@ -132,6 +132,7 @@ const LevelRun kLevelRuns[] = {
     {36, "Jeep"},     // the toll bridge
     {36, "Mustang"},  // the toll bridge
     {37, "Vantor"},   // backing into a bay on the left
+    {38, "Vantor"},   // the gate and the plank
 };
 
 INSTANTIATE_TEST_SUITE_P(ShippedLevels, LevelRunTest, ::testing::ValuesIn(kLevelRuns),
