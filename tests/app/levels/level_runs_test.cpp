@@ -133,6 +133,7 @@ const LevelRun kLevelRuns[] = {
     {36, "Mustang"},  // the toll bridge
     {37, "Vantor"},   // backing into a bay on the left
     {38, "Vantor"},   // the gate and the plank
+    {39, "Vantor"},   // the street block
 };
 
 INSTANTIATE_TEST_SUITE_P(ShippedLevels, LevelRunTest, ::testing::ValuesIn(kLevelRuns),
