@@ -134,6 +134,7 @@ const LevelRun kLevelRuns[] = {
     {37, "Vantor"},   // backing into a bay on the left
     {38, "Vantor"},   // the gate and the plank
     {39, "Vantor"},   // the street block
+    {40, "Vantor"},   // the weave and the gate
 };
 
 INSTANTIATE_TEST_SUITE_P(ShippedLevels, LevelRunTest, ::testing::ValuesIn(kLevelRuns),
