@@ -135,6 +135,7 @@ const LevelRun kLevelRuns[] = {
     {38, "Vantor"},   // the gate and the plank
     {39, "Vantor"},   // the street block
     {40, "Vantor"},   // the weave and the gate
+    {41, "Vantor"},   // the U-turn to the left
 };
 
 INSTANTIATE_TEST_SUITE_P(ShippedLevels, LevelRunTest, ::testing::ValuesIn(kLevelRuns),
