@@ -136,6 +136,7 @@ const LevelRun kLevelRuns[] = {
     {39, "Vantor"},   // the street block
     {40, "Vantor"},   // the weave and the gate
     {41, "Vantor"},   // the U-turn to the left
+    {42, "Vantor"},   // the angled bays on the left
 };
 
 INSTANTIATE_TEST_SUITE_P(ShippedLevels, LevelRunTest, ::testing::ValuesIn(kLevelRuns),
