@@ -137,6 +137,9 @@ const LevelRun kLevelRuns[] = {
     {40, "Vantor"},   // the weave and the gate
     {41, "Vantor"},   // the U-turn to the left
     {42, "Vantor"},   // the angled bays on the left
+    {43, "Vantor"},   // backing over the block onto the plank
+    {43, "Jeep"},     // backing over the block onto the plank
+    {43, "Mustang"},  // backing over the block onto the plank
 };
 
 INSTANTIATE_TEST_SUITE_P(ShippedLevels, LevelRunTest, ::testing::ValuesIn(kLevelRuns),
