@@ -140,6 +140,7 @@ const LevelRun kLevelRuns[] = {
     {43, "Vantor"},   // backing over the block onto the plank
     {43, "Jeep"},     // backing over the block onto the plank
     {43, "Mustang"},  // backing over the block onto the plank
+    {44, "Vantor"},   // the gated street
 };
 
 INSTANTIATE_TEST_SUITE_P(ShippedLevels, LevelRunTest, ::testing::ValuesIn(kLevelRuns),
