@@ -141,6 +141,9 @@ const LevelRun kLevelRuns[] = {
     {43, "Jeep"},     // backing over the block onto the plank
     {43, "Mustang"},  // backing over the block onto the plank
     {44, "Vantor"},   // the gated street
+    {45, "Vantor"},   // the grand finale
+    {45, "Jeep"},     // the grand finale
+    {45, "Mustang"},  // the grand finale
 };
 
 INSTANTIATE_TEST_SUITE_P(ShippedLevels, LevelRunTest, ::testing::ValuesIn(kLevelRuns),
