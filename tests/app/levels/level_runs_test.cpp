@@ -4,9 +4,11 @@
 #include <gtest/gtest.h>
 #include <sys/wait.h>
 
+#include <algorithm>
 #include <array>
 #include <cstdio>
 #include <filesystem>
+#include <iterator>
 #include <string>
 
 namespace {
@@ -145,6 +147,22 @@ const LevelRun kLevelRuns[] = {
     {45, "Jeep"},     // the grand finale
     {45, "Mustang"},  // the grand finale
 };
+
+// A layout ships only with its proof: a level with a course file has an input file and a run
+// in the table above, and the other way round.
+TEST(ShippedLevelsTable, EveryCourseHasItsInputFileAndItsRun) {
+  constexpr int kLastLevel = 45;
+  for (int level = 2; level <= kLastLevel; ++level) {
+    bool course =
+        std::filesystem::exists(std::string(TIGHT_SPOT_SOURCE_DIR) + "/assets/prefabs/Level" +
+                                std::to_string(level) + ".json");
+    bool inputs = std::filesystem::exists(inputFile(level));
+    bool run = std::any_of(std::begin(kLevelRuns), std::end(kLevelRuns),
+                           [level](const LevelRun& entry) { return entry.level == level; });
+    EXPECT_EQ(course, inputs) << "level " << level;
+    EXPECT_EQ(course, run) << "level " << level;
+  }
+}
 
 INSTANTIATE_TEST_SUITE_P(ShippedLevels, LevelRunTest, ::testing::ValuesIn(kLevelRuns),
                          [](const ::testing::TestParamInfo<LevelRun>& info) {
