@@ -1,0 +1,172 @@
+// Each shipped level is fair: its input file, played by the executable on a store where the
+// previous level is complete and the tutorials are seen, parks the car with three stars.
+
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+
+#include <algorithm>
+#include <array>
+#include <cstdio>
+#include <filesystem>
+#include <iterator>
+#include <string>
+
+namespace {
+
+struct LevelRun {
+  int level;
+  const char* car;
+};
+
+std::string twoDigits(int number) {
+  return (number < 10 ? "0" : "") + std::to_string(number);
+}
+
+std::string inputFile(int level) {
+  return std::string(TIGHT_SPOT_SOURCE_DIR) + "/tests/app/levels/level" + twoDigits(level) +
+         ".json";
+}
+
+class LevelRunTest : public ::testing::TestWithParam<LevelRun> {
+ protected:
+  void SetUp() override {
+    char pattern[] = "/tmp/tight-spot-level-XXXXXX";
+    dataDir = mkdtemp(pattern);
+  }
+  void TearDown() override { std::filesystem::remove_all(dataDir); }
+
+  // The report on standard output; the log goes to a file so the report stays readable.
+  std::string play(const LevelRun& run) const {
+    std::string command = std::string("'") + TIGHT_SPOT_EXECUTABLE + "' --headless --level " +
+                          std::to_string(run.level) + " --inputs '" + inputFile(run.level) +
+                          "' --until-end --report - --data-dir '" + dataDir.string() + "' --log '" +
+                          (dataDir / "log.txt").string() + "' --set LEVEL" +
+                          twoDigits(run.level - 1) +
+                          "=1 --set Tutorial=1 --set Tutorial1=1 --set Tutorial2=1 --set "
+                          "FallTutorial=1 --set CurrentCar=" +
+                          run.car + " 2>&1";
+    std::string out;
+    FILE* pipe = popen(command.c_str(), "r");
+    if (!pipe) {
+      return out;
+    }
+    std::array<char, 4096> buffer{};
+    while (std::fgets(buffer.data(), buffer.size(), pipe)) {
+      out += buffer.data();
+    }
+    int status = pclose(pipe);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << out;
+    return out;
+  }
+
+  std::filesystem::path dataDir;
+};
+
+TEST_P(LevelRunTest, TheInputFileParksWithThreeStars) {
+  const LevelRun& run = GetParam();
+  std::string report = play(run);
+  EXPECT_NE(report.find("\"level\": " + std::to_string(run.level) + ","), std::string::npos)
+      << report;
+  EXPECT_NE(report.find("\"outcome\": \"won\", \"stars\": 3,"), std::string::npos) << report;
+  EXPECT_NE(report.find(std::string("\"name\": \"") + run.car + "\""), std::string::npos) << report;
+}
+
+// The Jeep (slowest, tallest) and the Mustang (fastest, longest) are driven where the cars
+// differ most: tight turns and lanes, and timed barriers and blocks.
+const LevelRun kLevelRuns[] = {
+    {2, "Vantor"},    // the first turn
+    {3, "Vantor"},    // reversing into the bay behind
+    {3, "Jeep"},      // reversing into the bay behind
+    {3, "Mustang"},   // reversing into the bay behind
+    {4, "Vantor"},    // a narrow street
+    {5, "Vantor"},    // the car park aisle
+    {6, "Vantor"},    // the gate
+    {6, "Jeep"},      // the gate
+    {6, "Mustang"},   // the gate
+    {7, "Vantor"},    // backing into a bay
+    {8, "Vantor"},    // the rising blocks
+    {8, "Jeep"},      // the rising blocks
+    {8, "Mustang"},   // the rising blocks
+    {9, "Vantor"},    // the plank, a fall and a reset
+    {9, "Jeep"},      // the plank, a fall and a reset
+    {9, "Mustang"},   // the plank, a fall and a reset
+    {10, "Vantor"},   // the gate and the turn
+    {11, "Vantor"},   // the chicane
+    {12, "Vantor"},   // out of the garage
+    {13, "Vantor"},   // backing over the block
+    {13, "Jeep"},     // backing over the block
+    {13, "Mustang"},  // backing over the block
+    {14, "Vantor"},   // the U-turn
+    {15, "Vantor"},   // the turn onto the plank
+    {16, "Vantor"},   // the gate and the block
+    {16, "Jeep"},     // the gate and the block
+    {16, "Mustang"},  // the gate and the block
+    {17, "Vantor"},   // parallel parking
+    {18, "Vantor"},   // the angled bays
+    {19, "Vantor"},   // backing through the gate
+    {19, "Jeep"},     // backing through the gate
+    {19, "Mustang"},  // backing through the gate
+    {20, "Vantor"},   // the block, the turn and the plank
+    {21, "Vantor"},   // the long way round
+    {22, "Vantor"},   // the loading dock
+    {23, "Vantor"},   // backing along the plank
+    {23, "Jeep"},     // backing along the plank
+    {23, "Mustang"},  // backing along the plank
+    {24, "Vantor"},   // the street gate
+    {25, "Vantor"},   // the block and the long plank
+    {25, "Jeep"},     // the block and the long plank
+    {25, "Mustang"},  // the block and the long plank
+    {26, "Vantor"},   // the weave
+    {27, "Vantor"},   // the narrow garage
+    {28, "Vantor"},   // the double gate
+    {29, "Vantor"},   // the zigzag
+    {30, "Vantor"},   // two planks and a corner
+    {31, "Vantor"},   // backing through the block and the gate
+    {31, "Jeep"},     // backing through the block and the gate
+    {31, "Mustang"},  // backing through the block and the gate
+    {32, "Vantor"},   // parallel parking on the right
+    {33, "Vantor"},   // three blocks
+    {33, "Jeep"},     // three blocks
+    {33, "Mustang"},  // three blocks
+    {34, "Vantor"},   // out of the market hall and through the gate
+    {35, "Vantor"},   // the roundabout
+    {36, "Vantor"},   // the toll bridge
+    {36, "Jeep"},     // the toll bridge
+    {36, "Mustang"},  // the toll bridge
+    {37, "Vantor"},   // backing into a bay on the left
+    {38, "Vantor"},   // the gate and the plank
+    {39, "Vantor"},   // the street block
+    {40, "Vantor"},   // the weave and the gate
+    {41, "Vantor"},   // the U-turn to the left
+    {42, "Vantor"},   // the angled bays on the left
+    {43, "Vantor"},   // backing over the block onto the plank
+    {43, "Jeep"},     // backing over the block onto the plank
+    {43, "Mustang"},  // backing over the block onto the plank
+    {44, "Vantor"},   // the gated street
+    {45, "Vantor"},   // the grand finale
+    {45, "Jeep"},     // the grand finale
+    {45, "Mustang"},  // the grand finale
+};
+
+// A layout ships only with its proof: a level with a course file has an input file and a run
+// in the table above, and the other way round.
+TEST(ShippedLevelsTable, EveryCourseHasItsInputFileAndItsRun) {
+  constexpr int kLastLevel = 45;
+  for (int level = 2; level <= kLastLevel; ++level) {
+    bool course =
+        std::filesystem::exists(std::string(TIGHT_SPOT_SOURCE_DIR) + "/assets/prefabs/Level" +
+                                std::to_string(level) + ".json");
+    bool inputs = std::filesystem::exists(inputFile(level));
+    bool run = std::any_of(std::begin(kLevelRuns), std::end(kLevelRuns),
+                           [level](const LevelRun& entry) { return entry.level == level; });
+    EXPECT_EQ(course, inputs) << "level " << level;
+    EXPECT_EQ(course, run) << "level " << level;
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(ShippedLevels, LevelRunTest, ::testing::ValuesIn(kLevelRuns),
+                         [](const ::testing::TestParamInfo<LevelRun>& info) {
+                           return "Level" + twoDigits(info.param.level) + info.param.car;
+                         });
+
+}  // namespace
