@@ -5,10 +5,13 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <string>
 
 #include "app/component_catalogue.h"
 #include "game/menus/delay_level_buttons.h"
 #include "game/menus/delayed_panels.h"
+#include "game/promotion/rate_game.h"
+#include "game/state/custom_player_prefs.h"
 #include "game/state/game_manager.h"
 #include "game/state/general.h"
 #include "platform/core/asset.h"
@@ -32,8 +35,14 @@ class Scene01PanelsTest : public ::testing::Test {
   platform::SceneLoader loader{registry};
   General* general = nullptr;
 
+  // The level being played, from 1; each case may also prepare the store before the scene loads.
+  virtual int level() const { return 1; }
+  virtual void prepareStore() {}
+
   void SetUp() override {
     platform::Progress::reset();
+    platform::Progress::setInt(keys::kLevelNumber, level() - 1);
+    prepareStore();
     platform::Analytics::open({});
     platform::Advertising::reset();
     platform::AssetLibrary::setRoot(TIGHT_SPOT_SOURCE_DIR "/assets");
@@ -41,7 +50,7 @@ class Scene01PanelsTest : public ::testing::Test {
     app::registerComponents(registry);
     loader.install(engine);
     ASSERT_TRUE(engine.loadSceneNow("Scene01"));
-    GameManager::instance->LevelBeingPlayed = "1";
+    GameManager::instance->LevelBeingPlayed = std::to_string(level());
     general = General::Instance.get().get();
     ASSERT_TRUE(general);
     engine.runFor(4.5);  // the opening flight
@@ -116,6 +125,38 @@ TEST_F(Scene01PanelsTest, TheCrashNoticeHidesFourGameSecondsAfterACrashShowsIt) 
   EXPECT_TRUE(general->CrashInfo->activeSelf());
   engine.runFor(2 * kFrame);
   EXPECT_FALSE(general->CrashInfo->activeSelf());
+}
+
+// Level 5 is one of the levels after which the game asks for a rating, and by then the player has
+// started the game often enough for the prompt to be due.
+class RatingLevelPanelsTest : public Scene01PanelsTest {
+ protected:
+  static constexpr int kStartsBefore = 4;
+  int level() const override { return 5; }
+  void prepareStore() override {
+    platform::Progress::setInt(keys::kGameOpenCounter, kStartsBefore);
+  }
+};
+
+TEST_F(RatingLevelPanelsTest, TheRatingPromptAsksBeforeTheCompleteButtonsWhichFollowItsClosing) {
+  General::levelComplete = true;
+  realSecondsUntil([&] { return general->completePanel->activeSelf(); });
+  platform::SceneObject* ratingPanel = engine.find("RatingPanel");
+  ASSERT_TRUE(ratingPanel);
+  platform::Transform* promptTransform = ratingPanel->transform().find("Prompt");
+  ASSERT_TRUE(promptTransform);
+  platform::SceneObject* prompt = &promptTransform->sceneObject();
+  platform::SceneObject& buttons = buttonsOf(general->completePanel);
+  EXPECT_NEAR(realSecondsUntil([&] { return prompt->activeSelf(); }),
+              DelayLevelButtons::kButtonsDelayRealSeconds, kFrame);
+  EXPECT_FALSE(buttons.activeSelf()) << "the question comes first";
+  EXPECT_TRUE(prompt->transform().find("MainPanel")->sceneObject().activeSelf())
+      << "it asks for stars";
+
+  prompt->getComponent<RateGame>()->RateLater();
+  EXPECT_FALSE(prompt->activeSelf());
+  EXPECT_NEAR(realSecondsUntil([&] { return buttons.activeSelf(); }),
+              2 * DelayLevelButtons::kAfterPromptStepSeconds, kFrame);
 }
 
 }  // namespace
