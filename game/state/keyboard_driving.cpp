@@ -3,6 +3,8 @@
 #include <array>
 
 #include "game/state/general.h"
+#include "game/vehicle/start_engine.h"
+#include "platform/core/fields.h"
 #include "platform/core/scene_object.h"
 #include "platform/input/input.h"
 
@@ -16,13 +18,14 @@ struct HeldControl {
   Key key;
   Key alternative;
   void (General::*toggle)(bool);
+  bool startsEngine;  // its on-screen control also uses the start-engine element when pressed
 };
 
 constexpr std::array<HeldControl, 4> kHeldControls = {{
-    {Key::upArrow, Key::w, &General::ToogleAccelerate},
-    {Key::downArrow, Key::s, &General::ToogleBrake},
-    {Key::leftArrow, Key::a, &General::Toogleft},
-    {Key::rightArrow, Key::d, &General::ToogleRight},
+    {Key::upArrow, Key::w, &General::ToogleAccelerate, true},
+    {Key::downArrow, Key::s, &General::ToogleBrake, false},
+    {Key::leftArrow, Key::a, &General::Toogleft, false},
+    {Key::rightArrow, Key::d, &General::ToogleRight, false},
 }};
 
 struct PressedControl {
@@ -47,14 +50,25 @@ bool changed(const HeldControl& control) {
 
 }  // namespace
 
+void KeyboardDriving::describeFields(platform::FieldVisitor& fields) {
+  fields("startEngine", startEngine);
+}
+
 void KeyboardDriving::update() {
   General* level = General::Instance.get().get();
   if (!level || !level->mainControls || !level->mainControls->activeInHierarchy()) {
     return;
   }
   for (const HeldControl& control : kHeldControls) {
-    if (changed(control)) {
-      (level->*control.toggle)(held(control));
+    if (!changed(control)) {
+      continue;
+    }
+    bool pressed = held(control);
+    (level->*control.toggle)(pressed);
+    // Every press, as the pedal does: once the engine has started the element has no one
+    // left to tell.
+    if (pressed && control.startsEngine && startEngine) {
+      startEngine->P_EngineSound();
     }
   }
   for (const PressedControl& control : kPressedControls) {

@@ -8,12 +8,24 @@
 //   Left / A    steer left       Right / D  steer right
 //   R           reverse gear     C          camera
 //   P           pause
+//
+// A press of the accelerator key also uses the start-engine element, as the on-screen pedal's
+// press does, so the first one starts the engine.
 
 #include "platform/core/component.h"
+#include "platform/core/object.h"
 
 namespace game {
 
+class StartEngine;
+
 class KeyboardDriving final : public platform::Component {
+ public:
+  // The start-engine element the on-screen accelerator uses.
+  platform::Ref<StartEngine> startEngine;
+
+  void describeFields(platform::FieldVisitor& fields) override;
+
  protected:
   void update() override;
 };

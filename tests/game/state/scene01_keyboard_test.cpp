@@ -1,0 +1,127 @@
+// A desktop player on the shipped gameplay scene: the accelerator key starts the engine as the
+// on-screen pedal does.
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <string>
+
+#include "app/component_catalogue.h"
+#include "game/state/custom_player_prefs.h"
+#include "game/state/general.h"
+#include "game/vehicle/car_controller.h"
+#include "platform/audio/audio_source.h"
+#include "platform/core/asset.h"
+#include "platform/core/engine.h"
+#include "platform/core/log.h"
+#include "platform/input/input_system.h"
+#include "platform/scene/component_registry.h"
+#include "platform/scene/scene_loader.h"
+#include "platform/services/advertising.h"
+#include "platform/services/analytics.h"
+#include "platform/store/progress.h"
+#include "platform/ui/rect_transform.h"
+
+namespace game {
+namespace {
+
+using platform::Key;
+
+class Scene01Keyboard : public ::testing::Test {
+ protected:
+  platform::Engine engine;
+  platform::ComponentRegistry registry;
+  platform::SceneLoader loader{registry};
+  General* level = nullptr;
+  CarController* car = nullptr;
+
+  Scene01Keyboard() {
+    platform::Progress::reset();
+    platform::Log::clear();
+    platform::Analytics::open({});
+    platform::Advertising::reset();
+    platform::AssetLibrary::setRoot(TIGHT_SPOT_SOURCE_DIR "/assets");
+    app::registerBuiltInAssets();
+    app::registerComponents(registry);
+    loader.install(engine);
+    platform::InputSystem::current().setScreenSize(1280, 720);
+  }
+
+  // Level 1 for a player who has had its lesson, up to the moment its controls come up.
+  void play() {
+    platform::Progress::setInt(keys::kTutorial, 1);
+    ASSERT_TRUE(engine.loadSceneNow("Scene01"));
+    level = General::Instance.get().get();
+    ASSERT_TRUE(level);
+    engine.runFor(4.2);
+    ASSERT_TRUE(level->mainControls->activeInHierarchy());
+    car = level->thisCarController.get();
+    ASSERT_TRUE(car);
+  }
+
+  platform::SceneObject& control(const char* path) {
+    return level->mainControls->transform().find(path)->sceneObject();
+  }
+  platform::Vec2 centre(const char* path) {
+    auto corners = control(path).getComponent<platform::RectTransform>()->worldCorners();
+    return {(corners[0].x + corners[2].x) / 2, (corners[0].y + corners[2].y) / 2};
+  }
+  platform::AudioSource& carSound(const char* name) {
+    return *car->transform()
+                .find(std::string("Sounds/") + name)
+                ->sceneObject()
+                .getComponent<platform::AudioSource>();
+  }
+  static bool logged(std::string_view text) {
+    const auto& lines = platform::Log::lines();
+    return std::any_of(lines.begin(), lines.end(),
+                       [&](const platform::LogLine& line) { return line.text == text; });
+  }
+};
+
+// The first press of the accelerator, on the screen or on the keyboard.
+enum class FirstPress { pedal, upArrow, w };
+
+class EngineStart : public Scene01Keyboard, public ::testing::WithParamInterface<FirstPress> {};
+
+TEST_P(EngineStart, TheFirstAcceleratorPressStartsTheEngine) {
+  play();
+  ASSERT_TRUE(control("StartEngine").activeSelf());
+  ASSERT_FALSE(carSound("Engine").isPlaying());
+  auto& feed = platform::InputSystem::current().feed();
+  switch (GetParam()) {
+    case FirstPress::pedal:
+      feed.touchDown(0, centre("Accelerator"));
+      break;
+    case FirstPress::upArrow:
+      feed.keyDown(Key::upArrow);
+      break;
+    case FirstPress::w:
+      feed.keyDown(Key::w);
+      break;
+  }
+  engine.runFrame();
+  EXPECT_TRUE(level->Accelerate);
+  EXPECT_FALSE(control("StartEngine").activeSelf()) << "the start element is used up";
+  EXPECT_TRUE(carSound("EngineStart").isPlaying());
+  EXPECT_TRUE(carSound("Engine").isPlaying()) << "the engine runs";
+  EXPECT_TRUE(logged("Playing Engine Start"));
+  EXPECT_TRUE(logged("Engine has been turned on"));
+}
+
+INSTANTIATE_TEST_SUITE_P(Presses, EngineStart,
+                         ::testing::Values(FirstPress::pedal, FirstPress::upArrow, FirstPress::w),
+                         [](const auto& info) {
+                           switch (info.param) {
+                             case FirstPress::pedal:
+                               return std::string("OnScreenPedal");
+                             case FirstPress::upArrow:
+                               return std::string("UpArrow");
+                             case FirstPress::w:
+                               break;
+                           }
+                           return std::string("W");
+                         });
+
+}  // namespace
+}  // namespace game
