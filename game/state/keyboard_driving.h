@@ -11,12 +11,19 @@
 //
 // A press of the accelerator key also uses the start-engine element, as the on-screen pedal's
 // press does, so the first one starts the engine.
+//
+// The steering keys steer whichever on-screen method is chosen. The car reads the steering
+// flags only under the buttons method, so under the on-screen wheel a held steering key lends
+// the car that method and letting go (or the controls going away) gives the wheel back; the
+// touch controls and the stored choice stay as they are.
 
 #include "platform/core/component.h"
 #include "platform/core/object.h"
 
 namespace game {
 
+class CarController;
+class General;
 class StartEngine;
 
 class KeyboardDriving final : public platform::Component {
@@ -28,6 +35,14 @@ class KeyboardDriving final : public platform::Component {
 
  protected:
   void update() override;
+  void onDisable() override;
+
+ private:
+  void steerUnderTheWheel(General& level, bool steeringKeyHeld);
+  void giveTheWheelBack();
+
+  // The car steering by the buttons method while a key is held under the wheel.
+  platform::Ref<CarController> lentButtons_;
 };
 
 }  // namespace game

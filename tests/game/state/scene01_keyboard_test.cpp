@@ -1,5 +1,5 @@
 // A desktop player on the shipped gameplay scene: the accelerator key starts the engine as the
-// on-screen pedal does.
+// on-screen pedal does, and the steering keys steer under every control method.
 
 #include <gtest/gtest.h>
 
@@ -15,6 +15,7 @@
 #include "platform/core/engine.h"
 #include "platform/core/log.h"
 #include "platform/input/input_system.h"
+#include "platform/physics/wheel_collider.h"
 #include "platform/scene/component_registry.h"
 #include "platform/scene/scene_loader.h"
 #include "platform/services/advertising.h"
@@ -122,6 +123,43 @@ INSTANTIATE_TEST_SUITE_P(Presses, EngineStart,
                            }
                            return std::string("W");
                          });
+
+struct KeySteerCase {
+  const char* name;
+  void (General::*chooseMethod)();
+  Key key;
+  float lock;  // the front wheels' angle while the key is held
+};
+
+class KeySteering : public Scene01Keyboard, public ::testing::WithParamInterface<KeySteerCase> {};
+
+TEST_P(KeySteering, AHeldKeyTurnsTheFrontWheelsAndLettingGoStraightensThem) {
+  const KeySteerCase& c = GetParam();
+  play();
+  (level->*c.chooseMethod)();
+  ControllerType chosen = car->thisController;
+  auto& feed = platform::InputSystem::current().feed();
+  feed.keyDown(c.key);
+  engine.runFor(1);
+  EXPECT_NEAR(car->frontWheel->steerAngle(), c.lock, 0.5f);
+  EXPECT_NEAR(car->frontWheel2->steerAngle(), c.lock, 0.5f);
+  feed.keyUp(c.key);
+  engine.runFor(1);
+  EXPECT_NEAR(car->frontWheel->steerAngle(), 0, 0.5f);
+  EXPECT_EQ(car->thisController, chosen) << "the control method is the player's again";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Methods, KeySteering,
+    ::testing::Values(KeySteerCase{"ButtonsLeft", &General::ControllerChangeButtons, Key::leftArrow,
+                                   -CarController::kMaxSteerAngle},
+                      KeySteerCase{"ButtonsD", &General::ControllerChangeButtons, Key::d,
+                                   CarController::kMaxSteerAngle},
+                      KeySteerCase{"WheelLeft", &General::ControllerChangeSteering, Key::leftArrow,
+                                   -CarController::kMaxSteerAngle},
+                      KeySteerCase{"WheelRight", &General::ControllerChangeSteering,
+                                   Key::rightArrow, CarController::kMaxSteerAngle}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace
 }  // namespace game
