@@ -15,7 +15,9 @@
 // The steering keys steer whichever on-screen method is chosen. The car reads the steering
 // flags only under the buttons method, so under the on-screen wheel a held steering key lends
 // the car that method and letting go (or the controls going away) gives the wheel back; the
-// touch controls and the stored choice stay as they are.
+// touch controls and the stored choice stay as they are. Under tilt nothing is lent: on a
+// machine without an accelerometer the desktop input back end leans the device with the same
+// keys, and the car's tilt steering follows.
 
 #include "platform/core/component.h"
 #include "platform/core/object.h"

@@ -1,9 +1,12 @@
-// A desktop player on the shipped gameplay scene: the accelerator key starts the engine as the
-// on-screen pedal does, and the steering keys steer under every control method.
+// A desktop player on the shipped gameplay scene, with the desktop input back end installed:
+// the accelerator key starts the engine as the on-screen pedal does, and the steering keys steer
+// under every control method (under tilt by leaning the device, so the tilt method steers).
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <memory>
+#include <ostream>
 #include <string>
 
 #include "app/component_catalogue.h"
@@ -15,6 +18,7 @@
 #include "platform/core/engine.h"
 #include "platform/core/log.h"
 #include "platform/input/input_system.h"
+#include "platform/input/sdl_input.h"
 #include "platform/physics/wheel_collider.h"
 #include "platform/scene/component_registry.h"
 #include "platform/scene/scene_loader.h"
@@ -33,6 +37,7 @@ class Scene01Keyboard : public ::testing::Test {
   platform::Engine engine;
   platform::ComponentRegistry registry;
   platform::SceneLoader loader{registry};
+  std::unique_ptr<platform::SdlInput> desktop;
   General* level = nullptr;
   CarController* car = nullptr;
 
@@ -46,7 +51,10 @@ class Scene01Keyboard : public ::testing::Test {
     app::registerComponents(registry);
     loader.install(engine);
     platform::InputSystem::current().setScreenSize(1280, 720);
+    desktop = platform::SdlInput::install();
+    engine.addSystem(*desktop);
   }
+  ~Scene01Keyboard() override { engine.removeSystem(*desktop); }
 
   // Level 1 for a player who has had its lesson, up to the moment its controls come up.
   void play() {
@@ -128,19 +136,28 @@ struct KeySteerCase {
   const char* name;
   void (General::*chooseMethod)();
   Key key;
-  float lock;  // the front wheels' angle while the key is held
+  ControllerType steersAs;  // the method the car steers by while the key is held
+  float lock;               // the front wheels' angle then
 };
+
+void PrintTo(const KeySteerCase& c, std::ostream* out) {
+  *out << c.name;
+}
 
 class KeySteering : public Scene01Keyboard, public ::testing::WithParamInterface<KeySteerCase> {};
 
 TEST_P(KeySteering, AHeldKeyTurnsTheFrontWheelsAndLettingGoStraightensThem) {
   const KeySteerCase& c = GetParam();
+  if (c.steersAs == ControllerType::tilt && desktop->hasAccelerometer()) {
+    GTEST_SKIP() << "this machine tilts for real";
+  }
   play();
   (level->*c.chooseMethod)();
   ControllerType chosen = car->thisController;
   auto& feed = platform::InputSystem::current().feed();
   feed.keyDown(c.key);
   engine.runFor(1);
+  EXPECT_EQ(car->thisController, c.steersAs);
   EXPECT_NEAR(car->frontWheel->steerAngle(), c.lock, 0.5f);
   EXPECT_NEAR(car->frontWheel2->steerAngle(), c.lock, 0.5f);
   feed.keyUp(c.key);
@@ -151,14 +168,21 @@ TEST_P(KeySteering, AHeldKeyTurnsTheFrontWheelsAndLettingGoStraightensThem) {
 
 INSTANTIATE_TEST_SUITE_P(
     Methods, KeySteering,
-    ::testing::Values(KeySteerCase{"ButtonsLeft", &General::ControllerChangeButtons, Key::leftArrow,
-                                   -CarController::kMaxSteerAngle},
-                      KeySteerCase{"ButtonsD", &General::ControllerChangeButtons, Key::d,
-                                   CarController::kMaxSteerAngle},
-                      KeySteerCase{"WheelLeft", &General::ControllerChangeSteering, Key::leftArrow,
-                                   -CarController::kMaxSteerAngle},
-                      KeySteerCase{"WheelRight", &General::ControllerChangeSteering,
-                                   Key::rightArrow, CarController::kMaxSteerAngle}),
+    ::testing::Values(
+        KeySteerCase{"ButtonsLeft", &General::ControllerChangeButtons, Key::leftArrow,
+                     ControllerType::buttons, -CarController::kMaxSteerAngle},
+        KeySteerCase{"ButtonsD", &General::ControllerChangeButtons, Key::d, ControllerType::buttons,
+                     CarController::kMaxSteerAngle},
+        KeySteerCase{"WheelLeft", &General::ControllerChangeSteering, Key::leftArrow,
+                     ControllerType::buttons, -CarController::kMaxSteerAngle},
+        KeySteerCase{"WheelRight", &General::ControllerChangeSteering, Key::rightArrow,
+                     ControllerType::buttons, CarController::kMaxSteerAngle},
+        // Leant fully, the device's sideways reading times the tilt factor.
+        KeySteerCase{"TiltLeft", &General::ControllerChangeTilt, Key::leftArrow,
+                     ControllerType::tilt,
+                     -platform::SdlInput::kKeyTiltLean* CarController::kTiltSteerFactor},
+        KeySteerCase{"TiltD", &General::ControllerChangeTilt, Key::d, ControllerType::tilt,
+                     platform::SdlInput::kKeyTiltLean* CarController::kTiltSteerFactor}),
     [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace
