@@ -152,12 +152,16 @@ void logFirstFramePresented(std::chrono::steady_clock::time_point started) {
                       " ms after start");
 }
 
-// Frames paced by the window until it is closed, the time is up or the game quits.
+// Frames paced by the window until it is closed, the time is up, the game quits or the
+// screenshot of a run with no other stop is written.
 int runWindowed(platform::Engine& engine, platform::Window& window, platform::Renderer& renderer,
                 const app::Options& options, Feeding& feeding, const std::filesystem::path& dataDir,
                 std::chrono::steady_clock::time_point started) {
   bool firstFrame = true;
   bool screenshotDue = !options.screenshotPath.empty();
+  // With no stop of its own a screenshot run ends with its picture: offscreen nobody could
+  // close the window.
+  bool stopAfterScreenshot = screenshotDue && !options.seconds && !options.untilEnd;
   float frameSeconds = platform::kHeadlessFrameSeconds;
   // A run driven by an input file or taken for a screenshot steps at the fixed headless frame
   // time, as fast as the machine draws: the same file always shows the same moments.
@@ -181,6 +185,9 @@ int runWindowed(platform::Engine& engine, platform::Window& window, platform::Re
       screenshotDue = false;
       if (!renderer.saveScreenshot(options.screenshotPath)) {
         return fail("cannot save the screenshot to '" + options.screenshotPath + "'", kFailedRun);
+      }
+      if (stopAfterScreenshot) {
+        break;
       }
     }
     window.present();

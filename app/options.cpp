@@ -176,7 +176,8 @@ A 3D car-parking game. With no options it opens a window and starts at the main 
   --log FILE           write every diagnostic line to FILE, prefixed by its level
   --no-analytics       send no analytics events
   --screenshot FILE --at S
-                       save the frame drawn S seconds after the start as a PNG
+                       save the frame drawn S seconds after the start as a PNG; with
+                       neither --seconds nor --until-end the run ends once it is written
   --windowed WxH       open a window of W by H pixels
   --fullscreen         open full screen
   --version            print the version and exit

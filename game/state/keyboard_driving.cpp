@@ -2,9 +2,14 @@
 
 #include <array>
 
+#include "game/state/custom_player_prefs.h"
 #include "game/state/general.h"
+#include "game/vehicle/car_controller.h"
+#include "game/vehicle/start_engine.h"
+#include "platform/core/fields.h"
 #include "platform/core/scene_object.h"
 #include "platform/input/input.h"
+#include "platform/store/progress.h"
 
 namespace game {
 namespace {
@@ -16,14 +21,17 @@ struct HeldControl {
   Key key;
   Key alternative;
   void (General::*toggle)(bool);
+  bool startsEngine;  // its on-screen control also uses the start-engine element when pressed
 };
 
 constexpr std::array<HeldControl, 4> kHeldControls = {{
-    {Key::upArrow, Key::w, &General::ToogleAccelerate},
-    {Key::downArrow, Key::s, &General::ToogleBrake},
-    {Key::leftArrow, Key::a, &General::Toogleft},
-    {Key::rightArrow, Key::d, &General::ToogleRight},
+    {Key::upArrow, Key::w, &General::ToogleAccelerate, true},
+    {Key::downArrow, Key::s, &General::ToogleBrake, false},
+    {Key::leftArrow, Key::a, &General::Toogleft, false},
+    {Key::rightArrow, Key::d, &General::ToogleRight, false},
 }};
+constexpr const HeldControl& kSteerLeft = kHeldControls[2];
+constexpr const HeldControl& kSteerRight = kHeldControls[3];
 
 struct PressedControl {
   Key key;
@@ -47,20 +55,59 @@ bool changed(const HeldControl& control) {
 
 }  // namespace
 
+void KeyboardDriving::describeFields(platform::FieldVisitor& fields) {
+  fields("startEngine", startEngine);
+}
+
 void KeyboardDriving::update() {
   General* level = General::Instance.get().get();
   if (!level || !level->mainControls || !level->mainControls->activeInHierarchy()) {
+    giveTheWheelBack();
     return;
   }
   for (const HeldControl& control : kHeldControls) {
-    if (changed(control)) {
-      (level->*control.toggle)(held(control));
+    if (!changed(control)) {
+      continue;
+    }
+    bool pressed = held(control);
+    (level->*control.toggle)(pressed);
+    // Every press, as the pedal does: once the engine has started the element has no one
+    // left to tell.
+    if (pressed && control.startsEngine && startEngine) {
+      startEngine->P_EngineSound();
     }
   }
+  steerUnderTheWheel(*level, held(kSteerLeft) || held(kSteerRight));
   for (const PressedControl& control : kPressedControls) {
     if (Input::getKeyDown(control.key)) {
       (level->*control.press)();
     }
+  }
+}
+
+void KeyboardDriving::onDisable() {
+  giveTheWheelBack();
+}
+
+void KeyboardDriving::steerUnderTheWheel(General& level, bool steeringKeyHeld) {
+  if (!steeringKeyHeld) {
+    giveTheWheelBack();
+    return;
+  }
+  CarController* car = level.thisCarController.get();
+  if (car && car->thisController == ControllerType::steering) {
+    car->thisController = ControllerType::buttons;
+    lentButtons_ = car;
+  }
+}
+
+// Only if the buttons method is still the lent one: a method chosen meanwhile stays.
+void KeyboardDriving::giveTheWheelBack() {
+  CarController* car = lentButtons_.get();
+  lentButtons_ = nullptr;
+  if (car && car->thisController == ControllerType::buttons &&
+      platform::Progress::getInt(keys::kController) == General::kSteeringMethod) {
+    car->thisController = ControllerType::steering;
   }
 }
 

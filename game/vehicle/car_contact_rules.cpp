@@ -10,6 +10,7 @@
 #include "game/mechanics/respawn_allowed.h"
 #include "game/state/game_manager.h"
 #include "game/state/general.h"
+#include "game/state/level_outcome.h"
 #include "game/vehicle/car_controller.h"
 #include "platform/audio/audio_source.h"
 #include "platform/core/log.h"
@@ -34,7 +35,10 @@ void CarController::onCollisionEnter(const platform::Collision& collision) {
   crashInto(other);
 }
 
+// Every crash that gets here counts for the run's summary: the three that cost a star and the
+// fourth that loses.
 void CarController::crashInto(platform::SceneObject& obstacle) {
+  countCrash();
   if (crashSound) {
     crashSound->play();
   }

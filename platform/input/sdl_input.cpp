@@ -339,6 +339,33 @@ void SdlInput::frameStarted() {
 }
 
 void SdlInput::frameEnded() {
+  liftQuietWheelPinch();
+  leanWithTheSideKeys();
+}
+
+// What is fed now takes effect with the next frame, as a sensor reading would.
+void SdlInput::leanWithTheSideKeys() {
+  if (accelerometer_) {
+    return;
+  }
+  const InputSystem& model = InputSystem::current();
+  float side = 0;
+  if (model.key(Key::leftArrow) || model.key(Key::a)) {
+    side -= 1;
+  }
+  if (model.key(Key::rightArrow) || model.key(Key::d)) {
+    side += 1;
+  }
+  float rate = side == 0 ? kKeyTiltReturnPerSecond : kKeyTiltLeanPerSecond;
+  float leant = mathf::moveTowards(keyTilt_, side * kKeyTiltLean, rate * Time::unscaledDeltaTime());
+  if (leant == keyTilt_) {
+    return;  // resting level or fully leant: the last reading stands
+  }
+  keyTilt_ = leant;
+  feed().setAcceleration({keyTilt_, 0, 0});
+}
+
+void SdlInput::liftQuietWheelPinch() {
   if (pendingWheelSteps_ != 0) {
     wheelIdleFrames_ = 0;
     if (!wheelFingersDown_) {

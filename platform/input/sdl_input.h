@@ -16,7 +16,8 @@
 //     around the pointer; or hold Left Ctrl while dragging with the left button, and a second
 //     finger mirrors the pointer about the point where the drag started;
 //   - keys (key.h), the phone's back button as Escape;
-//   - device acceleration from the first accelerometer SDL finds, in g; none found, it stays 0;
+//   - device acceleration from the first accelerometer SDL finds, in g; none found, the side
+//     keys stand in for tilting the device (see kKeyTiltLean), and otherwise it stays 0;
 //   - the screen size, from the drawable, at install and whenever the window changes size
 //     (both the input model's and the renderer's Screen, so they never disagree).
 // SDL's own copies (mouse events made from touches, touches made from the mouse) are dropped.
@@ -41,6 +42,13 @@ class SdlInput final : public EngineSystem {
   // Frames without a wheel step after which the wheel fingers lift.
   static inline constexpr int kWheelPinchIdleFrames = 8;
   static inline constexpr Key kPinchKey = Key::leftControl;
+  // With no accelerometer, holding Left/A or Right/D leans the device that way: its sideways
+  // acceleration moves towards this many g at kKeyTiltLeanPerSecond and springs back to 0 at
+  // kKeyTiltReturnPerSecond once let go (both sides held: level). Only the sideways reading
+  // moves, and nothing is fed while the device rests level.
+  static inline constexpr float kKeyTiltLean = 0.8f;
+  static inline constexpr float kKeyTiltLeanPerSecond = 1.6f;
+  static inline constexpr float kKeyTiltReturnPerSecond = 3.2f;
 
   // Opens the accelerometer if there is one and becomes the window's raw event listener.
   static std::unique_ptr<SdlInput> install();
@@ -57,7 +65,8 @@ class SdlInput final : public EngineSystem {
 
   // Keeps the input model on the drawable's size, also after a fresh engine reset it.
   void frameStarted() override;
-  // Lifts the wheel pinch once it has been quiet for kWheelPinchIdleFrames.
+  // Lifts the wheel pinch once it has been quiet for kWheelPinchIdleFrames, and leans the
+  // device with the side keys when there is no accelerometer.
   void frameEnded() override;
 
  private:
@@ -93,6 +102,8 @@ class SdlInput final : public EngineSystem {
   void endMirrorPinch();
   Vec2 mirrored(Vec2 position) const { return pinchAnchor_ * 2.0f - position; }
   void placeWheelFingers();
+  void liftQuietWheelPinch();
+  void leanWithTheSideKeys();
 
   // Fingers of our own making (the mouse, pinches) carry this touch id.
   static constexpr std::int64_t kOwnTouchId = -1000;
@@ -111,6 +122,7 @@ class SdlInput final : public EngineSystem {
   bool wheelFingersDown_ = false;
   int wheelIdleFrames_ = 0;
   Vec2 wheelCentre_;
+  float keyTilt_ = 0;  // g, sideways
   int drawableWidth_ = 0;
   int drawableHeight_ = 0;
   int windowWidth_ = 0;

@@ -19,8 +19,9 @@ struct RunResult {
 };
 
 // Standard error is folded into the output so a test can read the one failure line.
-RunResult run(const std::string& arguments) {
-  std::string command = std::string("'") + TIGHT_SPOT_EXECUTABLE + "' " + arguments + " 2>&1";
+// `prefix` goes before the executable, for a guard such as "timeout 120 ".
+RunResult run(const std::string& arguments, const std::string& prefix = "") {
+  std::string command = prefix + "'" + TIGHT_SPOT_EXECUTABLE + "' " + arguments + " 2>&1";
   RunResult result;
   FILE* pipe = popen(command.c_str(), "r");
   if (!pipe) {
@@ -103,6 +104,19 @@ TEST_F(ExecutableTest, WindowedRunSavesTheFrameAskedFor) {
   ASSERT_EQ(r.status, 0) << r.out;
   ASSERT_TRUE(std::filesystem::exists(shot)) << r.out;
   EXPECT_GT(std::filesystem::file_size(shot), 1000u) << "a drawn frame, not an empty image";
+}
+
+TEST_F(ExecutableTest, AScreenshotRunWithNoStopGivenEndsOnceThePictureIsWritten) {
+  std::filesystem::path shot = dataDir / "shot.png";
+  // Offscreen nobody can close the window; should the run not end by itself, the guard ends it
+  // and the status is timeout's.
+  RunResult r = run("--level 1 --windowed 320x180 --screenshot '" + shot.string() +
+                        "' --at 0.5 --report - --data-dir '" + dataDir.string() + "'",
+                    "timeout 120 ");
+  ASSERT_EQ(r.status, 0) << r.out;
+  ASSERT_TRUE(std::filesystem::exists(shot)) << r.out;
+  EXPECT_NE(r.out.find("\"seconds\": 0.5"), std::string::npos)
+      << "ends in the frame drawn: " << r.out;
 }
 
 TEST_F(ExecutableTest, ARecordedRunReplaysToTheSameRecording) {

@@ -67,6 +67,33 @@ struct Shot {
     float pixels = (right - left) * width * (bottom - top) * height;
     return static_cast<float>(count(left, top, right, bottom, test)) / pixels;
   }
+  // The first and the last pixel row of the box holding a pixel that passes `test`; -1 for
+  // none.
+  int firstRow(float left, float top, float right, float bottom, const ColourTest& test) const {
+    for (int y = static_cast<int>(top * height); y < static_cast<int>(bottom * height); ++y) {
+      if (rowHolds(y, left, right, test)) {
+        return y;
+      }
+    }
+    return -1;
+  }
+  int lastRow(float left, float top, float right, float bottom, const ColourTest& test) const {
+    for (int y = static_cast<int>(bottom * height) - 1; y >= static_cast<int>(top * height); --y) {
+      if (rowHolds(y, left, right, test)) {
+        return y;
+      }
+    }
+    return -1;
+  }
+  bool rowHolds(int y, float left, float right, const ColourTest& test) const {
+    for (int x = static_cast<int>(left * width); x < static_cast<int>(right * width); ++x) {
+      const unsigned char* p = &rgb[(static_cast<std::size_t>(y) * width + x) * 3];
+      if (test({p[0] / 255.0f, p[1] / 255.0f, p[2] / 255.0f})) {
+        return true;
+      }
+    }
+    return false;
+  }
 };
 
 struct GameRun {
@@ -205,14 +232,26 @@ TEST_F(ScreensTest, ParkingLevelOneShowsTheCompletePanelWithThreeStars) {
   }
   ASSERT_FALSE(shot.rgb.empty());
   EXPECT_NE(report.find("\"outcome\": \"won\", \"stars\": 3"), std::string::npos) << report;
-  // The star row under the title, each star lit, and the three amber buttons.
+  // The title, the star row under it with each star lit, and the three amber buttons.
+  EXPECT_GT(shot.count(0.3f, 0.08f, 0.7f, 0.2f, kWhite), 2000);
   for (float centre : {556.0f / kWidth, 640.0f / kWidth, 724.0f / kWidth}) {
-    EXPECT_GT(shot.count(centre - 0.025f, 0.27f, centre + 0.025f, 0.36f, kStarGold), 600) << centre;
+    EXPECT_GT(shot.count(centre - 0.025f, 0.215f, centre + 0.025f, 0.305f, kStarGold), 600)
+        << centre;
   }
   for (float top : {0.34f, 0.50f, 0.66f}) {
     EXPECT_GT(shot.share(0.36f, top, 0.64f, top + 0.1f, kButtonAmber), 0.5f) << top;
   }
-  EXPECT_GT(shot.count(0.3f, 0.15f, 0.7f, 0.27f, kWhite), 2000);
+  // The star row has room of its own: clear of the title above and the first button below.
+  constexpr int kRoomPixels = 16;
+  int starsTop = shot.firstRow(0.4f, 0.0f, 0.6f, 0.5f, kStarGold);
+  int starsBottom = shot.lastRow(0.4f, 0.0f, 0.6f, 0.5f, kStarGold);
+  ASSERT_GE(starsTop, 0);
+  int titleBottom = shot.lastRow(0.28f, 0.0f, 0.72f, float(starsTop) / kHeight, kWhite);
+  int buttonTop = shot.firstRow(0.36f, float(starsBottom) / kHeight, 0.64f, 1.0f, kButtonAmber);
+  EXPECT_GE(starsTop - titleBottom, kRoomPixels)
+      << "title down to row " << titleBottom << ", stars from row " << starsTop;
+  EXPECT_GE(buttonTop - starsBottom, kRoomPixels)
+      << "stars down to row " << starsBottom << ", first button from row " << buttonTop;
   EXPECT_EQ(shot.count(0.86f, 0.60f, 0.98f, 0.96f, kPedalGreen), 0);
 }
 

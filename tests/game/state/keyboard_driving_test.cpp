@@ -2,6 +2,7 @@
 
 #include "level_fixture.h"
 #include "platform/input/input_system.h"
+#include "platform/store/progress.h"
 
 namespace game {
 namespace {
@@ -52,6 +53,37 @@ TEST_F(KeyboardDrivingTest, ReverseKeyTogglesTheGear) {
   release(Key::r);
   press(Key::r);
   EXPECT_FALSE(general->reverseGear);
+}
+
+// The car reads the steering flags only under the buttons method: under the on-screen wheel a
+// held steering key lends it that method, and letting go gives the wheel back.
+TEST_F(KeyboardDrivingTest, SteeringKeysSteerLikeTheButtonsUnderTheWheelMethod) {
+  general->mainControls->setActive(true);
+  general->ControllerChangeSteering();
+  press(Key::leftArrow);
+  EXPECT_TRUE(general->Left);
+  EXPECT_EQ(car->thisController, ControllerType::buttons);
+  press(Key::d);
+  release(Key::leftArrow);
+  EXPECT_TRUE(general->Right);
+  EXPECT_EQ(car->thisController, ControllerType::buttons) << "D is still held";
+  release(Key::d);
+  EXPECT_EQ(car->thisController, ControllerType::steering);
+  EXPECT_EQ(platform::Progress::getInt(keys::kController), General::kSteeringMethod)
+      << "the player's choice stays stored";
+
+  press(Key::rightArrow);
+  general->mainControls->setActive(false);
+  frame();
+  EXPECT_EQ(car->thisController, ControllerType::steering) << "the wheel is back for the pause";
+  release(Key::rightArrow);
+
+  general->mainControls->setActive(true);
+  general->ControllerChangeButtons();
+  press(Key::a);
+  EXPECT_EQ(car->thisController, ControllerType::buttons);
+  release(Key::a);
+  EXPECT_EQ(car->thisController, ControllerType::buttons);
 }
 
 }  // namespace

@@ -1,8 +1,12 @@
 // The gameplay scene as shipped: every reference of the level controller is wired, the level
 // runs from its start, the buttons reach the controller through the pointer dispatch, and the
-// controls keep their corners from 4:3 to 21:9.
+// controls keep their corners from 4:3 to 21:9 without covering one another.
 
 #include <gtest/gtest.h>
+
+#include <algorithm>
+#include <string>
+#include <vector>
 
 #include "app/component_catalogue.h"
 #include "game/menus/delayed_panels.h"
@@ -16,7 +20,9 @@
 #include "platform/services/advertising.h"
 #include "platform/services/analytics.h"
 #include "platform/store/progress.h"
+#include "platform/ui/graphic.h"
 #include "platform/ui/rect_transform.h"
+#include "platform/ui/ui_event_system.h"
 
 namespace game {
 namespace {
@@ -88,6 +94,66 @@ TEST_P(Scene01Test, RunsALevelAndKeepsTheControlsInTheirCorners) {
   tap("PausePanel/Buttons/ResumeButton");
   EXPECT_EQ(platform::Time::timeScale(), 1);
   EXPECT_TRUE(general->mainControls->activeSelf());
+}
+
+bool within(const platform::Transform* inner, const platform::Transform& outer) {
+  for (; inner; inner = inner->parent()) {
+    if (inner == &outer) {
+      return true;
+    }
+  }
+  return false;
+}
+
+bool overlap(const platform::UiRect& a, const platform::UiRect& b) {
+  return a.xMin() < b.xMax() && b.xMin() < a.xMax() && a.yMin() < b.yMax() && b.yMin() < a.yMax();
+}
+
+// Every control the overlay shows under each control method, the start element and the camera's
+// reset button included, has a place of its own, and a touch on its middle reaches it. The
+// camera drag area behind them all is the one exception.
+TEST_P(Scene01Test, NoTwoControlsOverlapAndEachTakesTheTouchesOnIt) {
+  auto [width, height] = GetParam();
+  platform::InputSystem::current().setScreenSize(width, height);
+  platform::Progress::setInt(keys::kTutorial, 1);
+  ASSERT_TRUE(engine.loadSceneNow("Scene01"));
+  General* general = General::Instance.get().get();
+  engine.runFor(4.2);
+  ASSERT_TRUE(general->mainControls->activeInHierarchy());
+  general->CameraResetButton->setActive(true);
+
+  for (void (General::*method)() :
+       {&General::ControllerChangeButtons, &General::ControllerChangeSteering,
+        &General::ControllerChangeTilt}) {
+    (general->*method)();
+    std::vector<platform::Transform*> shown;
+    platform::Transform& overlay = general->mainControls->transform();
+    for (int i = 0; i < overlay.childCount(); ++i) {
+      platform::Transform* control = overlay.child(i);
+      auto* graphic = control->sceneObject().getComponent<platform::Graphic>();
+      if (control->sceneObject().activeSelf() && control->sceneObject().name() != "Touchpad0" &&
+          (!graphic || graphic->enabled())) {
+        shown.push_back(control);
+      }
+    }
+    ASSERT_NE(std::find(shown.begin(), shown.end(), overlay.find("StartEngine")), shown.end())
+        << "the start element is shown until it is used";
+    for (std::size_t a = 0; a < shown.size(); ++a) {
+      std::string pathA = "Controls/" + shown[a]->sceneObject().name();
+      for (std::size_t b = a + 1; b < shown.size(); ++b) {
+        std::string pathB = "Controls/" + shown[b]->sceneObject().name();
+        EXPECT_FALSE(overlap(screenRect(pathA.c_str()), screenRect(pathB.c_str())))
+            << pathA << " and " << pathB;
+      }
+      auto* graphic = shown[a]->sceneObject().getComponent<platform::Graphic>();
+      if (graphic && graphic->raycastTarget()) {
+        platform::Graphic* hit =
+            platform::UiEventSystem::current().raycast(screenRect(pathA.c_str()).center());
+        EXPECT_TRUE(hit && within(&hit->transform(), *shown[a]))
+            << pathA << " is covered by " << (hit ? hit->sceneObject().name() : "nothing");
+      }
+    }
+  }
 }
 
 INSTANTIATE_TEST_SUITE_P(AspectRatios, Scene01Test,

@@ -9,6 +9,7 @@
 #include "game/cameras/top_down_camera.h"
 #include "game/cameras/winning_camera.h"
 #include "game/mechanics/respawn_allowed.h"
+#include "game/state/level_outcome.h"
 #include "platform/audio/audio_source.h"
 #include "platform/render/material.h"
 #include "platform/render/mesh_renderer.h"
@@ -80,6 +81,7 @@ TEST_F(ContactRules, ThreeCrashesWithGraceBetweenThenTheFourthEndsTheLevel) {
     EXPECT_EQ(noticeText->text(), std::to_string(stars[crash]));
     EXPECT_TRUE(car->crashSound->isPlaying());
     EXPECT_TRUE(car->Invlunerable);
+    EXPECT_EQ(currentOutcome().crashes, crash + 1) << "each crash that costs a star counts";
     seconds(CarController::kGraceSeconds + 0.1f);
     EXPECT_FALSE(car->Invlunerable);
   }
@@ -87,12 +89,14 @@ TEST_F(ContactRules, ThreeCrashesWithGraceBetweenThenTheFourthEndsTheLevel) {
   noticeText->setText("unchanged");
   hit(obstacle);
   EXPECT_TRUE(General::gameOver);
+  EXPECT_EQ(currentOutcome().crashes, 4) << "and so does the one that loses";
   EXPECT_EQ(manager->deathCount, 1);
   EXPECT_EQ(car->thisrb->constraints(), platform::RigidbodyConstraints::freezeAll);
   EXPECT_EQ(noticeText->text(), "unchanged") << "the crash notice is not updated";
   EXPECT_EQ(logCount("Calling Blink Without Game Over"), 3);
   hit(obstacle);
   EXPECT_EQ(manager->deathCount, 1) << "nothing counts once the level is lost";
+  EXPECT_EQ(currentOutcome().crashes, 4);
 }
 
 TEST_F(ContactRules, CrashInsideTheGracePeriodIsNotCounted) {
@@ -101,6 +105,7 @@ TEST_F(ContactRules, CrashInsideTheGracePeriodIsNotCounted) {
   seconds(1.9f);
   hit(cone("Other"));
   EXPECT_EQ(level->CurrentStars, 2);
+  EXPECT_EQ(currentOutcome().crashes, 1);
   EXPECT_EQ(logCount("LevelComplete on collision was False"), 2);
 }
 

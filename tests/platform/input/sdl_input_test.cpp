@@ -232,6 +232,46 @@ TEST_F(SdlInputTest, AccelerometerReadingsBecomeGTowardsTheGround) {
   EXPECT_NEAR(Input::acceleration().x, 0.0f, 1e-5f);
 }
 
+TEST_F(SdlInputTest, WithoutAnAccelerometerTheSideKeysLeanTheDeviceAndItSpringsBack) {
+  if (input->hasAccelerometer()) {
+    GTEST_SKIP() << "this machine tilts for real";
+  }
+  send(keyEvent(SDL_KEYDOWN, SDLK_LEFT));
+  frame();
+  frame();
+  float firstLean = Input::acceleration().x;
+  EXPECT_LT(firstLean, 0) << "left leans the device to the left";
+  EXPECT_GT(firstLean, -SdlInput::kKeyTiltLean) << "smoothly, not at once";
+  engine.runFor(1);
+  EXPECT_FLOAT_EQ(Input::acceleration().x, -SdlInput::kKeyTiltLean);
+  EXPECT_EQ(Input::acceleration().y, 0);
+  EXPECT_EQ(Input::acceleration().z, 0);
+
+  send(keyEvent(SDL_KEYUP, SDLK_LEFT));
+  frame();
+  frame();
+  EXPECT_GT(Input::acceleration().x, -SdlInput::kKeyTiltLean) << "let go, it springs back";
+  engine.runFor(1);
+  EXPECT_EQ(Input::acceleration().x, 0);
+
+  send(keyEvent(SDL_KEYDOWN, SDLK_d));
+  engine.runFor(1);
+  EXPECT_FLOAT_EQ(Input::acceleration().x, SdlInput::kKeyTiltLean) << "D leans right";
+  send(keyEvent(SDL_KEYDOWN, SDLK_a));
+  engine.runFor(1);
+  EXPECT_EQ(Input::acceleration().x, 0) << "both sides held: level";
+  send(keyEvent(SDL_KEYUP, SDLK_a));
+  send(keyEvent(SDL_KEYUP, SDLK_d));
+  engine.runFor(1);
+
+  SDL_Event reading{};
+  reading.type = SDL_SENSORUPDATE;
+  reading.sensor.data[0] = -0.5f * SDL_STANDARD_GRAVITY;
+  send(reading);
+  engine.runFor(0.5);
+  EXPECT_NEAR(Input::acceleration().x, 0.5f, 1e-5f) << "at rest the keys feed nothing";
+}
+
 TEST(SdlInputWindowTest, AResizedWindowSetsBothScreenSizesAndScalesTheMouse) {
   if (!std::getenv("DISPLAY") && !std::getenv("SDL_VIDEODRIVER")) {
     setenv("SDL_VIDEODRIVER", "offscreen", 1);
