@@ -61,7 +61,12 @@ void KeyboardDriving::describeFields(platform::FieldVisitor& fields) {
 
 void KeyboardDriving::update() {
   General* level = General::Instance.get().get();
-  if (!level || !level->mainControls || !level->mainControls->activeInHierarchy()) {
+  if (!level) {
+    giveTheWheelBack();
+    return;
+  }
+  if (!level->mainControls || !level->mainControls->activeInHierarchy()) {
+    letGoReleasedKeys(*level);
     giveTheWheelBack();
     return;
   }
@@ -81,6 +86,16 @@ void KeyboardDriving::update() {
   for (const PressedControl& control : kPressedControls) {
     if (Input::getKeyDown(control.key)) {
       (level->*control.press)();
+    }
+  }
+}
+
+// A key let go during a pause or the end of a level still lets go of its control, or the car
+// would drive off by itself once the controls come back.
+void KeyboardDriving::letGoReleasedKeys(General& level) {
+  for (const HeldControl& control : kHeldControls) {
+    if (changed(control) && !held(control)) {
+      (level.*control.toggle)(false);
     }
   }
 }

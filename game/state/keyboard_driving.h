@@ -42,6 +42,7 @@ class KeyboardDriving final : public platform::Component {
  private:
   void steerUnderTheWheel(General& level, bool steeringKeyHeld);
   void giveTheWheelBack();
+  void letGoReleasedKeys(General& level);
 
   // The car steering by the buttons method while a key is held under the wheel.
   platform::Ref<CarController> lentButtons_;

@@ -46,6 +46,19 @@ TEST_F(KeyboardDrivingTest, KeysDriveOnlyWhileTheControlsAreShown) {
   EXPECT_FALSE(general->Accelerate || general->Left);
 }
 
+TEST_F(KeyboardDrivingTest, AKeyLetGoWhileTheControlsAreHiddenIsLetGoWhenTheyComeBack) {
+  general->mainControls->setActive(true);
+  press(Key::upArrow);
+  press(Key::d);
+  general->mainControls->setActive(false);  // paused with both keys held
+  release(Key::upArrow);
+  release(Key::d);
+  general->mainControls->setActive(true);
+  frame();
+  EXPECT_FALSE(general->Accelerate) << "the car must not drive off after the pause";
+  EXPECT_FALSE(general->Right);
+}
+
 TEST_F(KeyboardDrivingTest, ReverseKeyTogglesTheGear) {
   general->mainControls->setActive(true);
   press(Key::r);
