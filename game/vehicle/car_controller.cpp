@@ -303,13 +303,21 @@ void CarController::showReverseSignals() {
   }
 }
 
-// Only stops and pitches the engine sound: it is started once, by the engine start.
+// The engine sound is started once, by the engine start. A pause silences it; on resume it
+// comes back, since the engine kept running (otherwise the rest of the level would be silent).
 void CarController::followSpeedWithEngine() {
   if (General::soundsOff) {
-    if (engineSound) {
+    if (engineSound && engineSound->isPlaying()) {
       engineSound->stop();
+      engineSilenced_ = true;
     }
     return;
+  }
+  if (engineSilenced_) {
+    engineSilenced_ = false;
+    if (engineSound) {
+      engineSound->play();
+    }
   }
   engineSoundPitch = topspeed > 0 ? currentSpeed / topspeed : 0.0f;
   if (engineSound) {

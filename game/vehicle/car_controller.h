@@ -171,6 +171,7 @@ class CarController final : public platform::Component, public platform::Contact
   void freezeBody();
 
   bool EngineOn = false;
+  bool engineSilenced_ = false;  // the engine sound was stopped while sounds were off
   bool col01 = false;
   float currentSpeed = 0;
   float engineSoundPitch = 0;

@@ -209,6 +209,18 @@ TEST_F(CarFixture, EnginePitchFollowsSpeedAndStopsWhileSoundsAreOff) {
   General::soundsOff = false;
   step();
   EXPECT_TRUE(car->reverseBeep->isPlaying()) << "the beep comes back by itself";
+  EXPECT_TRUE(car->engineSound->isPlaying()) << "the running engine is heard again after a pause";
+}
+
+TEST_F(CarFixture, AnEngineSoundNotYetStartedStaysSilentAfterAPause) {
+  spawn("Vantor");
+  level->Accelerate = true;
+  step();
+  ASSERT_FALSE(car->engineSound->isPlaying());
+  General::soundsOff = true;
+  step();
+  General::soundsOff = false;
+  step();
   EXPECT_FALSE(car->engineSound->isPlaying()) << "the engine is started only by the engine start";
 }
 
