@@ -1,50 +1,21 @@
 // Runs the real executable the way a player or a script would.
 
 #include <gtest/gtest.h>
-#include <sys/wait.h>
 
-#include <array>
-#include <cstdio>
-#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <string>
 
+#include "tests/app/executable_run.h"
+
 namespace {
 
-struct RunResult {
-  int status = -1;
-  std::string out;
-};
+using executable_run::capture;
+using executable_run::run;
+using executable_run::RunResult;
 
-// Standard error is folded into the output so a test can read the one failure line.
-// `prefix` goes before the executable, for a guard such as "timeout 120 ".
-RunResult run(const std::string& arguments, const std::string& prefix = "") {
-  std::string command = prefix + "'" + TIGHT_SPOT_EXECUTABLE + "' " + arguments + " 2>&1";
-  RunResult result;
-  FILE* pipe = popen(command.c_str(), "r");
-  if (!pipe) {
-    return result;
-  }
-  std::array<char, 4096> buffer{};
-  while (std::fgets(buffer.data(), buffer.size(), pipe)) {
-    result.out += buffer.data();
-  }
-  int status = pclose(pipe);
-  result.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-  return result;
-}
-
-class ExecutableTest : public ::testing::Test {
- protected:
-  void SetUp() override {
-    char pattern[] = "/tmp/tight-spot-run-XXXXXX";
-    dataDir = mkdtemp(pattern);
-  }
-  void TearDown() override { std::filesystem::remove_all(dataDir); }
-  std::filesystem::path dataDir;
-};
+class ExecutableTest : public executable_run::DataFolderTest<> {};
 
 TEST_F(ExecutableTest, HeadlessRunReportsTheSceneAndTheSecondsPlayed) {
   RunResult r = run("--headless --scene Scene01 --seconds 5 --data-dir '" + dataDir.string() +
@@ -78,17 +49,10 @@ TEST_F(ExecutableTest, PresetKeysAreStoredAndTheLogIsWritten) {
       run("--headless --scene Scene01 --seconds 0.1 --data-dir '" + dir +
           "' --set LEVEL04=1 --set CurrentCar=Jeep --set Note=12a --log '" + dir + "/run.log'");
   ASSERT_EQ(r.status, 0) << r.out;
-  RunResult dump = {};
-  std::string query = "sqlite3 '" + dir +
-                      "/progress.db' 'select key, kind, int_value, text_value from progress order "
-                      "by key'";
-  FILE* pipe = popen(query.c_str(), "r");
-  ASSERT_NE(pipe, nullptr);
-  std::array<char, 4096> buffer{};
-  while (std::fgets(buffer.data(), buffer.size(), pipe)) {
-    dump.out += buffer.data();
-  }
-  pclose(pipe);
+  RunResult dump = capture("sqlite3 '" + dir +
+                           "/progress.db' 'select key, kind, int_value, text_value from progress "
+                           "order by key'");
+  ASSERT_EQ(dump.status, 0) << dump.out;
   EXPECT_NE(dump.out.find("LEVEL04|"), std::string::npos) << dump.out;
   EXPECT_NE(dump.out.find("|1|"), std::string::npos) << dump.out;
   EXPECT_NE(dump.out.find("CurrentCar|"), std::string::npos) << dump.out;

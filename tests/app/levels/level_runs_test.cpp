@@ -2,14 +2,13 @@
 // previous level is complete and the tutorials are seen, parks the car with three stars.
 
 #include <gtest/gtest.h>
-#include <sys/wait.h>
 
 #include <algorithm>
-#include <array>
-#include <cstdio>
 #include <filesystem>
 #include <iterator>
 #include <string>
+
+#include "tests/app/executable_run.h"
 
 namespace {
 
@@ -27,39 +26,20 @@ std::string inputFile(int level) {
          ".json";
 }
 
-class LevelRunTest : public ::testing::TestWithParam<LevelRun> {
+class LevelRunTest : public executable_run::DataFolderTest<::testing::TestWithParam<LevelRun>> {
  protected:
-  void SetUp() override {
-    char pattern[] = "/tmp/tight-spot-level-XXXXXX";
-    dataDir = mkdtemp(pattern);
-  }
-  void TearDown() override { std::filesystem::remove_all(dataDir); }
-
   // The report on standard output; the log goes to a file so the report stays readable.
   std::string play(const LevelRun& run) const {
-    std::string command = std::string("'") + TIGHT_SPOT_EXECUTABLE + "' --headless --level " +
-                          std::to_string(run.level) + " --inputs '" + inputFile(run.level) +
-                          "' --until-end --report - --data-dir '" + dataDir.string() + "' --log '" +
-                          (dataDir / "log.txt").string() + "' --set LEVEL" +
-                          twoDigits(run.level - 1) +
-                          "=1 --set Tutorial=1 --set Tutorial1=1 --set Tutorial2=1 --set "
-                          "FallTutorial=1 --set CurrentCar=" +
-                          run.car + " 2>&1";
-    std::string out;
-    FILE* pipe = popen(command.c_str(), "r");
-    if (!pipe) {
-      return out;
-    }
-    std::array<char, 4096> buffer{};
-    while (std::fgets(buffer.data(), buffer.size(), pipe)) {
-      out += buffer.data();
-    }
-    int status = pclose(pipe);
-    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << out;
-    return out;
+    executable_run::RunResult result = executable_run::run(
+        "--headless --level " + std::to_string(run.level) + " --inputs '" + inputFile(run.level) +
+        "' --until-end --report - --data-dir '" + dataDir.string() + "' --log '" +
+        (dataDir / "log.txt").string() + "' --set LEVEL" + twoDigits(run.level - 1) +
+        "=1 --set Tutorial=1 --set Tutorial1=1 --set Tutorial2=1 --set FallTutorial=1 --set "
+        "CurrentCar=" +
+        run.car);
+    EXPECT_EQ(result.status, 0) << result.out;
+    return result.out;
   }
-
-  std::filesystem::path dataDir;
 };
 
 TEST_P(LevelRunTest, TheInputFileParksWithThreeStars) {

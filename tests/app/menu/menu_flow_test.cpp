@@ -5,51 +5,26 @@
 #define STB_IMAGE_IMPLEMENTATION
 #include <gtest/gtest.h>
 #include <stb_image.h>
-#include <sys/wait.h>
 
-#include <array>
-#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <functional>
 #include <string>
 #include <vector>
 
+#include "tests/app/executable_run.h"
+
 namespace {
 
 const std::filesystem::path kFixtures = TIGHT_SPOT_SOURCE_DIR "/tests/app/menu";
 const std::filesystem::path kShots = MENU_SHOTS_DIR;
 
-struct RunResult {
-  int status = -1;
-  std::string out;
-};
+using executable_run::kOffscreen;
+using executable_run::run;
+using executable_run::RunResult;
 
-RunResult run(const std::string& arguments) {
-  std::string command = std::string("SDL_VIDEODRIVER=offscreen '") + TIGHT_SPOT_EXECUTABLE + "' " +
-                        arguments + " 2>&1";
-  RunResult result;
-  FILE* pipe = popen(command.c_str(), "r");
-  if (!pipe) {
-    return result;
-  }
-  std::array<char, 4096> buffer{};
-  while (std::fgets(buffer.data(), buffer.size(), pipe)) {
-    result.out += buffer.data();
-  }
-  int status = pclose(pipe);
-  result.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-  return result;
-}
-
-class MenuFlowTest : public ::testing::Test {
+class MenuFlowTest : public executable_run::DataFolderTest<> {
  protected:
-  void SetUp() override {
-    char pattern[] = "/tmp/tight-spot-menu-XXXXXX";
-    dataDir = mkdtemp(pattern);
-  }
-  void TearDown() override { std::filesystem::remove_all(dataDir); }
-
   std::filesystem::path inputs(const std::string& name, const std::string& events) {
     std::filesystem::path file = dataDir / name;
     std::ofstream(file) << R"({"events": [)" << events << "]}";
@@ -59,14 +34,13 @@ class MenuFlowTest : public ::testing::Test {
   RunResult play(const std::filesystem::path& inputFile, double seconds,
                  const std::string& more = "") {
     return run("--headless --data-dir '" + dataDir.string() + "' --inputs '" + inputFile.string() +
-               "' --seconds " + std::to_string(seconds) + " --report - " + more);
+                   "' --seconds " + std::to_string(seconds) + " --report - " + more,
+               kOffscreen);
   }
   std::string analytics() {
     std::ifstream file(dataDir / "analytics.jsonl");
     return {std::istreambuf_iterator<char>(file), {}};
   }
-
-  std::filesystem::path dataDir;
 };
 
 constexpr const char* kPlayThenLevel = R"(
@@ -158,10 +132,11 @@ class MenuScreenTest : public MenuFlowTest {
     std::filesystem::create_directories(kShots);
     std::filesystem::path file = kShots / (name + ".png");
     std::filesystem::remove(file);
-    RunResult r =
-        run("--windowed 1280x720 --data-dir '" + dataDir.string() + "' --inputs '" +
-            inputs(name + ".json", events).string() + "' --screenshot '" + file.string() +
-            "' --at " + std::to_string(at) + " --seconds " + std::to_string(at + 0.2) + " " + more);
+    RunResult r = run("--windowed 1280x720 --data-dir '" + dataDir.string() + "' --inputs '" +
+                          inputs(name + ".json", events).string() + "' --screenshot '" +
+                          file.string() + "' --at " + std::to_string(at) + " --seconds " +
+                          std::to_string(at + 0.2) + " " + more,
+                      kOffscreen);
     Shot shot;
     if (r.out.find("cannot open a window") != std::string::npos) {
       skipReason = r.out;

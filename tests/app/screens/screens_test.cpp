@@ -6,15 +6,14 @@
 #define STB_IMAGE_IMPLEMENTATION
 #include <gtest/gtest.h>
 #include <stb_image.h>
-#include <sys/wait.h>
 
-#include <array>
-#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <functional>
 #include <string>
 #include <vector>
+
+#include "tests/app/executable_run.h"
 
 namespace {
 
@@ -96,36 +95,12 @@ struct Shot {
   }
 };
 
-struct GameRun {
-  int status = -1;
-  std::string out;
-};
-
-GameRun runGame(const std::string& arguments) {
-  std::string command = std::string("SDL_VIDEODRIVER=offscreen '") + TIGHT_SPOT_EXECUTABLE + "' " +
-                        arguments + " 2>&1";
-  GameRun run;
-  FILE* pipe = popen(command.c_str(), "r");
-  if (!pipe) {
-    return run;
-  }
-  std::array<char, 4096> buffer{};
-  while (std::fgets(buffer.data(), buffer.size(), pipe)) {
-    run.out += buffer.data();
-  }
-  int status = pclose(pipe);
-  run.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-  return run;
-}
-
-class ScreensTest : public ::testing::Test {
+class ScreensTest : public executable_run::DataFolderTest<> {
  protected:
   void SetUp() override {
-    char pattern[] = "/tmp/tight-spot-screens-XXXXXX";
-    dataDir = mkdtemp(pattern);
+    DataFolderTest::SetUp();
     std::filesystem::create_directories(kShots);
   }
-  void TearDown() override { std::filesystem::remove_all(dataDir); }
 
   // Level 1 fed `inputs`, photographed `at` seconds after the start; a returning player's
   // unless `presets` says otherwise, so the first lesson stays away.
@@ -133,10 +108,11 @@ class ScreensTest : public ::testing::Test {
                     const std::string& presets = kLessonSeen) {
     std::filesystem::path file = kShots / (name + ".png");
     std::filesystem::remove(file);
-    GameRun run =
-        runGame(presets + " --level 1 --windowed 1280x720 --data-dir '" + dataDir.string() +
-                "' --inputs '" + inputs.string() + "' --screenshot '" + file.string() + "' --at " +
-                std::to_string(at) + " --seconds " + std::to_string(at + 0.2) + " --report -");
+    executable_run::RunResult run = executable_run::run(
+        presets + " --level 1 --windowed 1280x720 --data-dir '" + dataDir.string() +
+            "' --inputs '" + inputs.string() + "' --screenshot '" + file.string() + "' --at " +
+            std::to_string(at) + " --seconds " + std::to_string(at + 0.2) + " --report -",
+        executable_run::kOffscreen);
     Shot shot;
     if (run.out.find("cannot open a window") != std::string::npos) {
       skipReason = run.out;
@@ -158,7 +134,6 @@ class ScreensTest : public ::testing::Test {
 
   static inline const std::string kLessonSeen = "--set Tutorial=1";
   const std::filesystem::path kShots = SCREENS_OUTPUT_DIR;
-  std::filesystem::path dataDir;
   std::string skipReason;
   std::string report;
 };

@@ -8,20 +8,15 @@
 #include <optional>
 #include <string>
 
-#include "app/component_catalogue.h"
 #include "app/input_replay.h"
 #include "app/level_start.h"
 #include "game/cameras/reflection_manager.h"
 #include "game/state/custom_player_prefs.h"
-#include "platform/core/asset.h"
 #include "platform/core/engine.h"
 #include "platform/core/log.h"
 #include "platform/input/input_script.h"
-#include "platform/scene/component_registry.h"
-#include "platform/scene/scene_loader.h"
-#include "platform/services/advertising.h"
-#include "platform/services/analytics.h"
 #include "platform/store/progress.h"
+#include "tests/game/shipped_scene.h"
 
 namespace game {
 
@@ -33,20 +28,13 @@ inline constexpr double kFlightEnds = 4.0;
 
 class LevelOneRun {
  public:
-  LevelOneRun() : loader_(registry_) {
-    platform::Progress::reset();
+  LevelOneRun() {
     // A returning player: the camera shots are taken without level 1's lesson on screen.
     platform::Progress::setInt(keys::kTutorial, 1);
-    platform::Analytics::open({});
-    platform::Advertising::reset();
-    platform::AssetLibrary::setRoot(TIGHT_SPOT_SOURCE_DIR "/assets");
-    app::registerBuiltInAssets();
-    app::registerComponents(registry_);
-    loader_.install(engine_);
   }
   ~LevelOneRun() { platform::Log::clear(); }
 
-  platform::Engine& engine() { return engine_; }
+  platform::Engine& engine() { return scene_.engine; }
 
   // Empty when it started; else what went wrong. Without the mirror the scene's floor
   // reflection never starts, so the frame is the same scene drawn once.
@@ -59,15 +47,15 @@ class LevelOneRun {
     if (!platform::InputScript::read(inputFile, script, error)) {
       return error;
     }
-    replay_.emplace(std::move(script), registry_);
+    replay_.emplace(std::move(script), scene_.registry);
     if (!replay_->check(error)) {
       return error;
     }
-    if (!engine_.loadSceneNow(app::kGameplayScene)) {
+    if (!scene_.load(app::kGameplayScene)) {
       return "the gameplay scene did not load";
     }
     app::handLevelToRegistry(1);
-    platform::SceneObject* camera = engine_.find("topCamera");
+    platform::SceneObject* camera = scene_.engine.find("topCamera");
     auto* reflection = camera ? camera->getComponent<ReflectionManager>() : nullptr;
     if (!reflection) {
       return "the gameplay camera carries no floor reflection";
@@ -78,11 +66,11 @@ class LevelOneRun {
 
   // One frame, fed what the input file holds for it.
   void frame() {
-    replay_->playDue(engine_, engine_.time().unscaledTime, nullptr);
-    engine_.runFrame(platform::kHeadlessFrameSeconds);
+    replay_->playDue(scene_.engine, scene_.engine.time().unscaledTime, nullptr);
+    scene_.engine.runFrame(platform::kHeadlessFrameSeconds);
   }
   void runUntil(double seconds) {
-    while (engine_.time().unscaledTime + kClockTolerance < seconds) {
+    while (scene_.engine.time().unscaledTime + kClockTolerance < seconds) {
       frame();
     }
   }
@@ -90,9 +78,7 @@ class LevelOneRun {
  private:
   static constexpr double kClockTolerance = 1e-9;
 
-  platform::Engine engine_;
-  platform::ComponentRegistry registry_;
-  platform::SceneLoader loader_;
+  ShippedScene scene_;
   std::optional<app::InputReplay> replay_;
 };
 

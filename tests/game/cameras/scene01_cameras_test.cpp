@@ -4,53 +4,38 @@
 
 #include <gtest/gtest.h>
 
-#include "app/component_catalogue.h"
 #include "game/cameras/camera_control.h"
 #include "game/cameras/reflection_manager.h"
 #include "game/cameras/top_down_camera.h"
 #include "game/cameras/winning_camera.h"
 #include "game/state/custom_player_prefs.h"
 #include "game/state/general.h"
-#include "platform/core/asset.h"
 #include "platform/core/engine.h"
 #include "platform/input/input_system.h"
 #include "platform/render/mesh_renderer.h"
-#include "platform/scene/component_registry.h"
-#include "platform/scene/scene_loader.h"
-#include "platform/services/advertising.h"
-#include "platform/services/analytics.h"
 #include "platform/store/progress.h"
 #include "platform/ui/rect_transform.h"
+#include "tests/game/shipped_scene.h"
 
 namespace game {
 namespace {
 
 using platform::Vec3;
 
-class Scene01CamerasTest : public ::testing::Test {
+class Scene01CamerasTest : public ::testing::Test, protected ShippedScene {
  protected:
-  platform::Engine engine;
-  platform::ComponentRegistry registry;
-  platform::SceneLoader loader{registry};
   CameraControl* rig = nullptr;
   platform::SceneObject* camera = nullptr;
   platform::SceneObject* car = nullptr;
 
   Scene01CamerasTest() {
-    platform::Progress::reset();
     // A returning player: level 1's first lesson would hide the touchpad.
     platform::Progress::setInt(keys::kTutorial, 1);
-    platform::Analytics::open({});
-    platform::Advertising::reset();
-    platform::AssetLibrary::setRoot(TIGHT_SPOT_SOURCE_DIR "/assets");
-    app::registerBuiltInAssets();
-    app::registerComponents(registry);
-    loader.install(engine);
     platform::InputSystem::current().setScreenSize(1280, 720);
   }
 
   void SetUp() override {
-    ASSERT_TRUE(engine.loadSceneNow("Scene01"));
+    ASSERT_TRUE(load("Scene01"));
     camera = engine.find("topCamera");
     car = engine.find("CarManager/Vantor");
     rig = camera->getComponent<CameraControl>();

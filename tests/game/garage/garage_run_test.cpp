@@ -4,50 +4,25 @@
 // the car the next level drives.
 
 #include <gtest/gtest.h>
-#include <sys/wait.h>
 
-#include <array>
-#include <cstdio>
-#include <cstdlib>
 #include <filesystem>
 #include <string>
+
+#include "tests/app/executable_run.h"
 
 namespace {
 
 const std::filesystem::path kInputs =
     TIGHT_SPOT_SOURCE_DIR "/tests/game/garage/browse_to_jeep.json";
 
-struct RunResult {
-  int status = -1;
-  std::string out;
-};
+using executable_run::capture;
+using executable_run::RunResult;
 
-RunResult capture(const std::string& command) {
-  RunResult result;
-  FILE* pipe = popen((command + " 2>&1").c_str(), "r");
-  if (!pipe) {
-    return result;
-  }
-  std::array<char, 4096> buffer{};
-  while (std::fgets(buffer.data(), buffer.size(), pipe)) {
-    result.out += buffer.data();
-  }
-  int status = pclose(pipe);
-  result.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-  return result;
-}
-
-class GarageRunTest : public ::testing::Test {
+class GarageRunTest : public executable_run::DataFolderTest<> {
  protected:
-  void SetUp() override {
-    char pattern[] = "/tmp/tight-spot-garage-XXXXXX";
-    dataDir = mkdtemp(pattern);
-  }
-  void TearDown() override { std::filesystem::remove_all(dataDir); }
-
   RunResult play(const std::string& arguments) {
-    return capture(std::string("'") + TIGHT_SPOT_EXECUTABLE + "' --headless --data-dir '" +
-                   dataDir.string() + "' --no-analytics " + arguments);
+    return executable_run::run("--headless --data-dir '" + dataDir.string() + "' --no-analytics " +
+                               arguments);
   }
   RunResult browse(const std::string& extra) {
     return play("--scene Garage --inputs '" + kInputs.string() + "' --seconds 6.5 --log '" +
@@ -57,12 +32,10 @@ class GarageRunTest : public ::testing::Test {
   std::string stored(const std::string& key) {
     RunResult r = capture("sqlite3 '" + (dataDir / "progress.db").string() +
                           "' \"select coalesce(text_value, int_value) from progress where key = '" +
-                          key + "'\"");
+                          key + "'\" 2>&1");
     return r.out;
   }
-  std::string log() { return capture("cat '" + (dataDir / "run.log").string() + "'").out; }
-
-  std::filesystem::path dataDir;
+  std::string log() { return capture("cat '" + (dataDir / "run.log").string() + "' 2>&1").out; }
 };
 
 TEST_F(GarageRunTest, TheJeepStaysLockedWithoutTheStars) {

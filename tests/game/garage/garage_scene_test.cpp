@@ -7,7 +7,6 @@
 
 #include <string>
 
-#include "app/component_catalogue.h"
 #include "game/cameras/reflection_manager.h"
 #include "game/cameras/rotate_camera_around.h"
 #include "game/garage/select_car.h"
@@ -17,41 +16,26 @@
 #include "game/vehicle/car_controller.h"
 #include "game/vehicle/get_ground_hit_script.h"
 #include "platform/audio/audio_source.h"
-#include "platform/core/asset.h"
 #include "platform/core/engine.h"
 #include "platform/core/log.h"
 #include "platform/input/input_system.h"
-#include "platform/scene/component_registry.h"
-#include "platform/scene/scene_loader.h"
-#include "platform/services/advertising.h"
-#include "platform/services/analytics.h"
 #include "platform/store/progress.h"
 #include "platform/ui/rect_transform.h"
 #include "platform/ui/text.h"
+#include "tests/game/shipped_scene.h"
 
 namespace game {
 namespace {
 
-class GarageSceneTest : public ::testing::Test {
+class GarageSceneTest : public ::testing::Test, protected ShippedScene {
  protected:
-  platform::Engine engine;
-  platform::ComponentRegistry registry;
-  platform::SceneLoader loader{registry};
-
   GarageSceneTest() {
-    platform::Progress::reset();
     platform::Log::clear();
-    platform::Analytics::open({});
-    platform::Advertising::reset();
-    platform::AssetLibrary::setRoot(TIGHT_SPOT_SOURCE_DIR "/assets");
-    app::registerBuiltInAssets();
-    app::registerComponents(registry);
-    loader.install(engine);
     platform::InputSystem::current().setScreenSize(1280, 720);
   }
 
   void open() {
-    ASSERT_TRUE(engine.loadSceneNow("Garage"));
+    ASSERT_TRUE(load("Garage"));
     engine.runFrame();
   }
 
@@ -176,7 +160,7 @@ TEST_F(GarageSceneTest, TheJeepUnlocksAtFortyStarsAndIsDrivenInTheNextLevel) {
   ASSERT_TRUE(GameManager::instance.get());
   EXPECT_FALSE(GameManager::instance.get()->LoadLevelScreen) << "the menu consumes the flag once";
 
-  ASSERT_TRUE(engine.loadSceneNow("Scene01"));
+  ASSERT_TRUE(load("Scene01"));
   EXPECT_TRUE(shown("CarManager/Jeep"));
   EXPECT_FALSE(shown("CarManager/Vantor"));
   EXPECT_FALSE(shown("CarManager/Mustang"));

@@ -5,15 +5,14 @@
 #define STB_IMAGE_IMPLEMENTATION
 #include <gtest/gtest.h>
 #include <stb_image.h>
-#include <sys/wait.h>
 
-#include <array>
 #include <cmath>
-#include <cstdio>
 #include <filesystem>
 #include <functional>
 #include <string>
 #include <vector>
+
+#include "tests/app/executable_run.h"
 
 namespace {
 
@@ -57,39 +56,30 @@ struct Shot {
   }
 };
 
-class GarageScreensTest : public ::testing::Test {
+class GarageScreensTest : public executable_run::DataFolderTest<> {
  protected:
   void SetUp() override {
-    char pattern[] = "/tmp/tight-spot-garage-shots-XXXXXX";
-    dataDir = mkdtemp(pattern);
+    DataFolderTest::SetUp();
     std::filesystem::create_directories(kShots);
   }
-  void TearDown() override { std::filesystem::remove_all(dataDir); }
 
   Shot take(const std::string& name, const std::string& inputs, double at) {
     std::filesystem::path file = kShots / (name + ".png");
     std::filesystem::remove(file);
-    std::string command = std::string("SDL_VIDEODRIVER=offscreen '") + TIGHT_SPOT_EXECUTABLE +
-                          "' --scene Garage --windowed 1280x720 --no-analytics --data-dir '" +
-                          dataDir.string() + "' " + inputs + " --screenshot '" + file.string() +
-                          "' --at " + std::to_string(at) + " --seconds " +
-                          std::to_string(at + 0.2) + " 2>&1";
-    std::string out;
-    FILE* pipe = popen(command.c_str(), "r");
-    std::array<char, 4096> buffer{};
-    while (pipe && std::fgets(buffer.data(), buffer.size(), pipe)) {
-      out += buffer.data();
-    }
-    int status = pipe ? pclose(pipe) : -1;
+    executable_run::RunResult run = executable_run::run(
+        "--scene Garage --windowed 1280x720 --no-analytics --data-dir '" + dataDir.string() + "' " +
+            inputs + " --screenshot '" + file.string() + "' --at " + std::to_string(at) +
+            " --seconds " + std::to_string(at + 0.2),
+        executable_run::kOffscreen);
     Shot shot;
-    if (out.find("cannot open a window") != std::string::npos) {
-      skipReason = out;
+    if (run.out.find("cannot open a window") != std::string::npos) {
+      skipReason = run.out;
       return shot;
     }
-    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << out;
+    EXPECT_EQ(run.status, 0) << run.out;
     int channels = 0;
     unsigned char* pixels = stbi_load(file.c_str(), &shot.width, &shot.height, &channels, 3);
-    EXPECT_TRUE(pixels) << file << " was not written: " << out;
+    EXPECT_TRUE(pixels) << file << " was not written: " << run.out;
     if (pixels) {
       shot.rgb.assign(pixels, pixels + static_cast<std::size_t>(shot.width) * shot.height * 3);
       stbi_image_free(pixels);
@@ -98,7 +88,6 @@ class GarageScreensTest : public ::testing::Test {
   }
 
   const std::filesystem::path kShots = GARAGE_SHOTS_DIR;
-  std::filesystem::path dataDir;
   std::string skipReason;
 };
 

@@ -8,37 +8,23 @@
 #include <functional>
 #include <string>
 
-#include "app/component_catalogue.h"
 #include "game/state/general.h"
 #include "game/vehicle/car_controller.h"
-#include "platform/core/asset.h"
 #include "platform/core/engine.h"
 #include "platform/core/log.h"
 #include "platform/physics/rigid_body.h"
-#include "platform/scene/component_registry.h"
-#include "platform/scene/scene_loader.h"
-#include "platform/store/progress.h"
+#include "tests/game/shipped_scene.h"
 
 namespace game::testing {
 
-class CourseFixture : public ::testing::Test {
+class CourseFixture : public ::testing::Test, protected ShippedScene {
  protected:
   static constexpr float kStep = platform::kFixedStepSeconds;
 
-  platform::Engine engine;
-  platform::ComponentRegistry registry;
-  platform::SceneLoader loader{registry};
   General* level = nullptr;
   CarController* car = nullptr;
 
-  CourseFixture() {
-    platform::Progress::reset();
-    platform::Log::clear();
-    platform::AssetLibrary::setRoot(TIGHT_SPOT_SOURCE_DIR "/assets");
-    app::registerBuiltInAssets();
-    app::registerComponents(registry);
-    loader.install(engine);
-  }
+  CourseFixture() { platform::Log::clear(); }
 
   void load(const std::string& course) {
     ASSERT_TRUE(loader.loadFile(

@@ -2,49 +2,28 @@
 
 #include <gtest/gtest.h>
 
-#include <sys/wait.h>
-
-#include <array>
-#include <cstdio>
-#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <string>
 
 #include "platform/store/progress_store.h"
+#include "tests/app/executable_run.h"
 
 namespace {
 
 const std::string kFixtures = TIGHT_SPOT_SOURCE_DIR "/tests/game/mechanics/fixtures/";
 
-class CourseRun : public ::testing::Test {
+class CourseRun : public executable_run::DataFolderTest<> {
  protected:
-  void SetUp() override {
-    char pattern[] = "/tmp/tight-spot-course-XXXXXX";
-    dataDir = mkdtemp(pattern);
-  }
-  void TearDown() override { std::filesystem::remove_all(dataDir); }
-
   // Runs a course scene with its input file; the report on standard output, the log in a file.
   std::string run(const std::string& course, const std::string& limits) {
-    std::string command =
-        std::string("'") + TIGHT_SPOT_EXECUTABLE +
-        "' --headless --no-analytics --scene '../../tests/game/mechanics/fixtures/" + course +
+    executable_run::RunResult result = executable_run::run(
+        "--headless --no-analytics --scene '../../tests/game/mechanics/fixtures/" + course +
         "' --inputs '" + kFixtures + course + "_inputs.json' " + limits + " --data-dir '" +
-        dataDir.string() + "' --log '" + (dataDir / "log.txt").string() + "' --report - 2>&1";
-    std::string out;
-    FILE* pipe = popen(command.c_str(), "r");
-    if (!pipe) {
-      return out;
-    }
-    std::array<char, 4096> buffer{};
-    while (std::fgets(buffer.data(), buffer.size(), pipe)) {
-      out += buffer.data();
-    }
-    int status = pclose(pipe);
-    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << out;
-    return out;
+        dataDir.string() + "' --log '" + (dataDir / "log.txt").string() + "' --report -");
+    EXPECT_EQ(result.status, 0) << result.out;
+    return result.out;
   }
   std::string log() const {
     std::ifstream in(dataDir / "log.txt");
@@ -53,8 +32,6 @@ class CourseRun : public ::testing::Test {
   int stored(std::string_view key) const {
     return platform::ProgressStore::open(dataDir)->getInt(key, 0);
   }
-
-  std::filesystem::path dataDir;
 };
 
 TEST_F(CourseRun, PassTheBarrierPointWaitDriveThroughTheOpeningAndPark) {

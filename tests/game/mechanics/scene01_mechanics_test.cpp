@@ -4,7 +4,6 @@
 
 #include <gtest/gtest.h>
 
-#include "app/component_catalogue.h"
 #include "game/mechanics/clock_script.h"
 #include "game/mechanics/collision_effect.h"
 #include "game/mechanics/reset_car_position.h"
@@ -13,36 +12,22 @@
 #include "game/state/game_manager.h"
 #include "game/state/general.h"
 #include "game/vehicle/car_controller.h"
-#include "platform/core/asset.h"
 #include "platform/core/engine.h"
-#include "platform/scene/component_registry.h"
-#include "platform/scene/scene_loader.h"
-#include "platform/services/advertising.h"
-#include "platform/services/analytics.h"
 #include "platform/store/progress.h"
 #include "platform/ui/button.h"
 #include "platform/ui/image.h"
+#include "tests/game/shipped_scene.h"
 
 namespace game {
 namespace {
 
-class Scene01Mechanics : public ::testing::Test {
+class Scene01Mechanics : public ::testing::Test, protected ShippedScene {
  protected:
-  platform::Engine engine;
-  platform::ComponentRegistry registry;
-  platform::SceneLoader loader{registry};
   General* general = nullptr;
   SphereDetection* sensors = nullptr;
 
   void SetUp() override {
-    platform::Progress::reset();
-    platform::Analytics::open({});
-    platform::Advertising::reset();
-    platform::AssetLibrary::setRoot(TIGHT_SPOT_SOURCE_DIR "/assets");
-    app::registerBuiltInAssets();
-    app::registerComponents(registry);
-    loader.install(engine);
-    ASSERT_TRUE(engine.loadSceneNow("Scene01"));
+    ASSERT_TRUE(load("Scene01"));
     GameManager::instance->LevelBeingPlayed = "1";
     general = General::Instance.get().get();
     ASSERT_TRUE(general);

@@ -7,23 +7,19 @@
 
 #include <string>
 
-#include "app/component_catalogue.h"
 #include "game/menus/main_menu.h"
 #include "game/menus/panel_toggles.h"
 #include "game/state/custom_player_prefs.h"
 #include "game/state/game_manager.h"
-#include "platform/core/asset.h"
 #include "platform/core/engine.h"
 #include "platform/input/input_system.h"
-#include "platform/scene/component_registry.h"
 #include "platform/scene/scene_loader.h"
-#include "platform/services/advertising.h"
-#include "platform/services/analytics.h"
 #include "platform/services/links.h"
 #include "platform/store/progress.h"
 #include "platform/ui/button.h"
 #include "platform/ui/image.h"
 #include "platform/ui/rect_transform.h"
+#include "tests/game/shipped_scene.h"
 
 namespace game {
 namespace {
@@ -36,29 +32,19 @@ constexpr const char* kPromotionPicture = "MenuPromotion/CentralAd/AdImage";
 
 constexpr const char* kMenuScene = "MainMenu - Baked";
 
-class MenuSceneTest : public ::testing::Test {
+class MenuSceneTest : public ::testing::Test, protected ShippedScene {
  protected:
-  platform::Engine engine;
-  platform::ComponentRegistry registry;
-  platform::SceneLoader loader{registry};
   MainMenu* menu = nullptr;
   std::string loaded;
 
   MenuSceneTest() {
-    Progress::reset();
-    platform::Analytics::open({});
-    platform::Advertising::reset();
     platform::Links::setHeadless(true);
     platform::Links::reset();
-    platform::AssetLibrary::setRoot(TIGHT_SPOT_SOURCE_DIR "/assets");
-    app::registerBuiltInAssets();
-    app::registerComponents(registry);
-    loader.install(engine);
   }
 
   void open(int width = 1280, int height = 720) {
     platform::InputSystem::current().setScreenSize(width, height);
-    ASSERT_TRUE(engine.loadSceneNow(kMenuScene));
+    ASSERT_TRUE(load(kMenuScene));
     menu = engine.findObjectOfType<MainMenu>();
     ASSERT_TRUE(menu);
     // Scene loads asked for from here on are noted, and the menu is built again in their place.

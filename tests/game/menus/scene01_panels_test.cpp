@@ -7,32 +7,24 @@
 #include <functional>
 #include <string>
 
-#include "app/component_catalogue.h"
 #include "game/menus/delay_level_buttons.h"
 #include "game/menus/delayed_panels.h"
 #include "game/promotion/rate_game.h"
 #include "game/state/custom_player_prefs.h"
 #include "game/state/game_manager.h"
 #include "game/state/general.h"
-#include "platform/core/asset.h"
 #include "platform/core/engine.h"
-#include "platform/scene/component_registry.h"
-#include "platform/scene/scene_loader.h"
-#include "platform/services/advertising.h"
-#include "platform/services/analytics.h"
 #include "platform/store/progress.h"
 #include "platform/ui/button.h"
+#include "tests/game/shipped_scene.h"
 
 namespace game {
 namespace {
 
 constexpr double kFrame = platform::kHeadlessFrameSeconds + 1e-6;
 
-class Scene01PanelsTest : public ::testing::Test {
+class Scene01PanelsTest : public ::testing::Test, protected ShippedScene {
  protected:
-  platform::Engine engine;
-  platform::ComponentRegistry registry;
-  platform::SceneLoader loader{registry};
   General* general = nullptr;
 
   // The level being played, from 1; each case may also prepare the store before the scene loads.
@@ -40,16 +32,9 @@ class Scene01PanelsTest : public ::testing::Test {
   virtual void prepareStore() {}
 
   void SetUp() override {
-    platform::Progress::reset();
     platform::Progress::setInt(keys::kLevelNumber, level() - 1);
     prepareStore();
-    platform::Analytics::open({});
-    platform::Advertising::reset();
-    platform::AssetLibrary::setRoot(TIGHT_SPOT_SOURCE_DIR "/assets");
-    app::registerBuiltInAssets();
-    app::registerComponents(registry);
-    loader.install(engine);
-    ASSERT_TRUE(engine.loadSceneNow("Scene01"));
+    ASSERT_TRUE(load("Scene01"));
     GameManager::instance->LevelBeingPlayed = std::to_string(level());
     general = General::Instance.get().get();
     ASSERT_TRUE(general);

@@ -5,7 +5,6 @@
 #include <stdexcept>
 #include <string>
 
-#include "app/component_catalogue.h"
 #include "game/promotion/central_ad_manager.h"
 #include "game/promotion/gameplay_ads.h"
 #include "game/promotion/iacp.h"
@@ -17,8 +16,6 @@
 #include "platform/core/log.h"
 #include "platform/core/transform.h"
 #include "platform/input/input_system.h"
-#include "platform/scene/component_registry.h"
-#include "platform/scene/scene_loader.h"
 #include "platform/services/links.h"
 #include "platform/services/network.h"
 #include "platform/store/progress.h"
@@ -26,6 +23,7 @@
 #include "platform/ui/input_field.h"
 #include "platform/ui/rect_transform.h"
 #include "platform/ui/sprite.h"
+#include "tests/game/shipped_scene.h"
 
 namespace game {
 namespace {
@@ -42,27 +40,19 @@ class LevelCompleteStandIn final : public platform::Component {
 
 // A small landscape scene with a canvas of its own beside a prefab instance placed as the
 // game's scenes place their panels, built with every component the executable registers.
-class PromotionPrefabTest : public ::testing::Test {
+class PromotionPrefabTest : public ::testing::Test, protected ShippedScene {
  protected:
-  platform::Engine engine;
-  platform::ComponentRegistry registry;
-  platform::SceneLoader loader{registry};
   platform::InputFeed& feed = platform::InputSystem::current().feed();
 
   PromotionPrefabTest() {
-    Progress::reset();
     platform::Log::clear();
     platform::Links::setHeadless(true);
     platform::Links::reset();
     platform::InstalledPackages::setQuery(nullptr);
     platform::Network::setReachableOverride(true);
     platform::InputSystem::current().setScreenSize(1280, 720);
-    platform::AssetLibrary::setRoot(TIGHT_SPOT_SOURCE_DIR "/assets");
-    app::registerBuiltInAssets();
-    app::registerComponents(registry);
     registry.add<LevelCompleteStandIn>("LevelCompleteStandIn")
         .operation("DelayForRatePanel", &LevelCompleteStandIn::DelayForRatePanel);
-    loader.install(engine);
   }
   ~PromotionPrefabTest() override {
     platform::InstalledPackages::setQuery(nullptr);

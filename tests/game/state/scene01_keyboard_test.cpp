@@ -9,47 +9,32 @@
 #include <ostream>
 #include <string>
 
-#include "app/component_catalogue.h"
 #include "game/state/custom_player_prefs.h"
 #include "game/state/general.h"
 #include "game/vehicle/car_controller.h"
 #include "platform/audio/audio_source.h"
-#include "platform/core/asset.h"
 #include "platform/core/engine.h"
 #include "platform/core/log.h"
 #include "platform/input/input_system.h"
 #include "platform/input/sdl_input.h"
 #include "platform/physics/wheel_collider.h"
-#include "platform/scene/component_registry.h"
-#include "platform/scene/scene_loader.h"
-#include "platform/services/advertising.h"
-#include "platform/services/analytics.h"
 #include "platform/store/progress.h"
 #include "platform/ui/rect_transform.h"
+#include "tests/game/shipped_scene.h"
 
 namespace game {
 namespace {
 
 using platform::Key;
 
-class Scene01Keyboard : public ::testing::Test {
+class Scene01Keyboard : public ::testing::Test, protected ShippedScene {
  protected:
-  platform::Engine engine;
-  platform::ComponentRegistry registry;
-  platform::SceneLoader loader{registry};
   std::unique_ptr<platform::SdlInput> desktop;
   General* level = nullptr;
   CarController* car = nullptr;
 
   Scene01Keyboard() {
-    platform::Progress::reset();
     platform::Log::clear();
-    platform::Analytics::open({});
-    platform::Advertising::reset();
-    platform::AssetLibrary::setRoot(TIGHT_SPOT_SOURCE_DIR "/assets");
-    app::registerBuiltInAssets();
-    app::registerComponents(registry);
-    loader.install(engine);
     platform::InputSystem::current().setScreenSize(1280, 720);
     desktop = platform::SdlInput::install();
     engine.addSystem(*desktop);
@@ -59,7 +44,7 @@ class Scene01Keyboard : public ::testing::Test {
   // Level 1 for a player who has had its lesson, up to the moment its controls come up.
   void play() {
     platform::Progress::setInt(keys::kTutorial, 1);
-    ASSERT_TRUE(engine.loadSceneNow("Scene01"));
+    ASSERT_TRUE(load("Scene01"));
     level = General::Instance.get().get();
     ASSERT_TRUE(level);
     engine.runFor(4.2);

@@ -8,41 +8,22 @@
 #include <string>
 #include <vector>
 
-#include "app/component_catalogue.h"
 #include "game/menus/delayed_panels.h"
 #include "game/state/custom_player_prefs.h"
 #include "game/state/general.h"
-#include "platform/core/asset.h"
 #include "platform/core/engine.h"
 #include "platform/input/input_system.h"
-#include "platform/scene/component_registry.h"
-#include "platform/scene/scene_loader.h"
-#include "platform/services/advertising.h"
-#include "platform/services/analytics.h"
 #include "platform/store/progress.h"
 #include "platform/ui/graphic.h"
 #include "platform/ui/rect_transform.h"
 #include "platform/ui/ui_event_system.h"
+#include "tests/game/shipped_scene.h"
 
 namespace game {
 namespace {
 
-class Scene01Test : public ::testing::TestWithParam<std::pair<int, int>> {
+class Scene01Test : public ::testing::TestWithParam<std::pair<int, int>>, protected ShippedScene {
  protected:
-  platform::Engine engine;
-  platform::ComponentRegistry registry;
-  platform::SceneLoader loader{registry};
-
-  Scene01Test() {
-    platform::Progress::reset();
-    platform::Analytics::open({});
-    platform::Advertising::reset();
-    platform::AssetLibrary::setRoot(TIGHT_SPOT_SOURCE_DIR "/assets");
-    app::registerBuiltInAssets();
-    app::registerComponents(registry);
-    loader.install(engine);
-  }
-
   platform::UiRect screenRect(const char* path) {
     auto* rect = engine.find(path)->getComponent<platform::RectTransform>();
     auto corners = rect->worldCorners();
@@ -53,7 +34,7 @@ class Scene01Test : public ::testing::TestWithParam<std::pair<int, int>> {
 TEST_P(Scene01Test, RunsALevelAndKeepsTheControlsInTheirCorners) {
   auto [width, height] = GetParam();
   platform::InputSystem::current().setScreenSize(width, height);
-  ASSERT_TRUE(engine.loadSceneNow("Scene01"));
+  ASSERT_TRUE(load("Scene01"));
   General* general = General::Instance.get().get();
   ASSERT_TRUE(general);
   EXPECT_TRUE(general->thisCameraController && general->TDC && general->CE && general->anim &&
@@ -116,7 +97,7 @@ TEST_P(Scene01Test, NoTwoControlsOverlapAndEachTakesTheTouchesOnIt) {
   auto [width, height] = GetParam();
   platform::InputSystem::current().setScreenSize(width, height);
   platform::Progress::setInt(keys::kTutorial, 1);
-  ASSERT_TRUE(engine.loadSceneNow("Scene01"));
+  ASSERT_TRUE(load("Scene01"));
   General* general = General::Instance.get().get();
   engine.runFor(4.2);
   ASSERT_TRUE(general->mainControls->activeInHierarchy());

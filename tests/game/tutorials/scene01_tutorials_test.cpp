@@ -6,49 +6,32 @@
 
 #include <string>
 
-#include "app/component_catalogue.h"
 #include "game/cameras/top_down_camera.h"
 #include "game/state/custom_player_prefs.h"
 #include "game/state/general.h"
 #include "game/vehicle/car_controller.h"
 #include "game/vehicle/get_ground_hit_script.h"
-#include "platform/core/asset.h"
 #include "platform/core/engine.h"
 #include "platform/core/transform.h"
 #include "platform/input/input_system.h"
-#include "platform/scene/component_registry.h"
-#include "platform/scene/scene_loader.h"
-#include "platform/services/advertising.h"
-#include "platform/services/analytics.h"
 #include "platform/store/progress.h"
 #include "platform/ui/button.h"
 #include "platform/ui/image.h"
 #include "platform/ui/rect_transform.h"
+#include "tests/game/shipped_scene.h"
 
 namespace game {
 namespace {
 
-class Scene01Tutorials : public ::testing::Test {
+class Scene01Tutorials : public ::testing::Test, protected ShippedScene {
  protected:
-  platform::Engine engine;
-  platform::ComponentRegistry registry;
-  platform::SceneLoader loader{registry};
   General* level = nullptr;
 
-  Scene01Tutorials() {
-    platform::Progress::reset();
-    platform::Analytics::open({});
-    platform::Advertising::reset();
-    platform::AssetLibrary::setRoot(TIGHT_SPOT_SOURCE_DIR "/assets");
-    app::registerBuiltInAssets();
-    app::registerComponents(registry);
-    loader.install(engine);
-    platform::InputSystem::current().setScreenSize(1280, 720);
-  }
+  Scene01Tutorials() { platform::InputSystem::current().setScreenSize(1280, 720); }
 
   void play(int levelIndex) {
     platform::Progress::setInt(keys::kLevelNumber, levelIndex);
-    ASSERT_TRUE(engine.loadSceneNow("Scene01"));
+    ASSERT_TRUE(load("Scene01"));
     level = General::Instance.get().get();
     ASSERT_TRUE(level);
   }
@@ -128,7 +111,7 @@ TEST_F(Scene01Tutorials, AFirstTimePlayerIsTaughtThePedalsOnLevelOneAndCanCloseT
   EXPECT_FALSE(control("Touchpad0").activeSelf()) << "for the rest of the level";
 
   // The next time level 1 starts there is no lesson.
-  ASSERT_TRUE(engine.loadSceneNow("Scene01"));
+  ASSERT_TRUE(load("Scene01"));
   level = General::Instance.get().get();
   engine.runFor(5);
   EXPECT_FALSE(control("FirstTutorialPanel").activeSelf());
@@ -186,7 +169,7 @@ TEST_F(Scene01Tutorials, ReloadingTheSceneWithALessonUpStartsCleanly) {
   play(2);
   engine.runFor(6.2);
   ASSERT_TRUE(control("ThirdTutorialPanel").activeInHierarchy());
-  ASSERT_TRUE(engine.loadSceneNow("Scene01"));
+  ASSERT_TRUE(load("Scene01"));
   level = General::Instance.get().get();
   engine.runFor(6.2);
   EXPECT_FALSE(control("ThirdTutorialPanel").activeSelf()) << "seen already";

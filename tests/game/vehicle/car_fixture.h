@@ -8,7 +8,6 @@
 
 #include <string>
 
-#include "app/component_catalogue.h"
 #include "game/state/game_manager.h"
 #include "game/state/general.h"
 #include "game/vehicle/car_controller.h"
@@ -18,32 +17,22 @@
 #include "platform/physics/box_collider.h"
 #include "platform/physics/rigid_body.h"
 #include "platform/physics/wheel_collider.h"
-#include "platform/scene/component_registry.h"
 #include "platform/scene/prefab.h"
-#include "platform/scene/scene_loader.h"
-#include "platform/store/progress.h"
+#include "tests/game/shipped_scene.h"
 
 namespace game::testing {
 
 inline constexpr float kStep = platform::kFixedStepSeconds;
 
-class CarFixture : public ::testing::Test {
+class CarFixture : public ::testing::Test, protected ShippedScene {
  protected:
-  platform::Engine engine;
-  platform::ComponentRegistry registry;
-  platform::SceneLoader loader{registry};
   General* level = nullptr;
   GameManager* manager = nullptr;
   CarController* car = nullptr;
   platform::BoxCollider* floor = nullptr;
 
   CarFixture() {
-    platform::Progress::reset();
     platform::Log::clear();
-    platform::AssetLibrary::setRoot(TIGHT_SPOT_SOURCE_DIR "/assets");
-    app::registerBuiltInAssets();
-    app::registerComponents(registry);
-    loader.install(engine);
     manager = &engine.createObject("GameManager").addComponent<GameManager>();
     level = &engine.createObject("General").addComponent<General>();
     platform::SceneObject& ground = engine.createObject("Floor");
