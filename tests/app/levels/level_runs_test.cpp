@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cctype>
 #include <cstdio>
 #include <filesystem>
 #include <iterator>
@@ -27,6 +28,17 @@ std::string inputFile(int level) {
          ".json";
 }
 
+// A car whose timings differ from the Vantor's drives the level by its own file,
+// levelNN-<lowercase car>.json; the others share levelNN.json.
+std::string inputFile(const LevelRun& run) {
+  std::string car = run.car;
+  std::transform(car.begin(), car.end(), car.begin(),
+                 [](unsigned char letter) { return std::tolower(letter); });
+  std::string own = std::string(TIGHT_SPOT_SOURCE_DIR) + "/tests/app/levels/level" +
+                    twoDigits(run.level) + "-" + car + ".json";
+  return std::filesystem::exists(own) ? own : inputFile(run.level);
+}
+
 class LevelRunTest : public ::testing::TestWithParam<LevelRun> {
  protected:
   void SetUp() override {
@@ -38,7 +50,7 @@ class LevelRunTest : public ::testing::TestWithParam<LevelRun> {
   // The report on standard output; the log goes to a file so the report stays readable.
   std::string play(const LevelRun& run) const {
     std::string command = std::string("'") + TIGHT_SPOT_EXECUTABLE + "' --headless --level " +
-                          std::to_string(run.level) + " --inputs '" + inputFile(run.level) +
+                          std::to_string(run.level) + " --inputs '" + inputFile(run) +
                           "' --until-end --report - --data-dir '" + dataDir.string() + "' --log '" +
                           (dataDir / "log.txt").string() + "' --set LEVEL" +
                           twoDigits(run.level - 1) +
@@ -75,15 +87,18 @@ TEST_P(LevelRunTest, TheInputFileParksWithThreeStars) {
 // differ most: tight turns and lanes, and timed barriers and blocks.
 const LevelRun kLevelRuns[] = {
     {2, "Vantor"},    // the first turn
+    {2, "Mustang"},   // the first turn
     {3, "Vantor"},    // reversing into the bay behind
     {3, "Jeep"},      // reversing into the bay behind
     {3, "Mustang"},   // reversing into the bay behind
     {4, "Vantor"},    // a narrow street
     {5, "Vantor"},    // the car park aisle
+    {5, "Mustang"},   // the car park aisle
     {6, "Vantor"},    // the gate
     {6, "Jeep"},      // the gate
     {6, "Mustang"},   // the gate
     {7, "Vantor"},    // backing into a bay
+    {7, "Mustang"},   // backing into a bay
     {8, "Vantor"},    // the rising blocks
     {8, "Jeep"},      // the rising blocks
     {8, "Mustang"},   // the rising blocks
@@ -92,7 +107,9 @@ const LevelRun kLevelRuns[] = {
     {9, "Mustang"},   // the plank, a fall and a reset
     {10, "Vantor"},   // the gate and the turn
     {11, "Vantor"},   // the chicane
+    {11, "Mustang"},  // the chicane
     {12, "Vantor"},   // out of the garage
+    {12, "Mustang"},  // out of the garage
     {13, "Vantor"},   // backing over the block
     {13, "Jeep"},     // backing over the block
     {13, "Mustang"},  // backing over the block
@@ -102,13 +119,16 @@ const LevelRun kLevelRuns[] = {
     {16, "Jeep"},     // the gate and the block
     {16, "Mustang"},  // the gate and the block
     {17, "Vantor"},   // parallel parking
+    {17, "Mustang"},  // parallel parking
     {18, "Vantor"},   // the angled bays
+    {18, "Mustang"},  // the angled bays
     {19, "Vantor"},   // backing through the gate
     {19, "Jeep"},     // backing through the gate
     {19, "Mustang"},  // backing through the gate
     {20, "Vantor"},   // the block, the turn and the plank
     {21, "Vantor"},   // the long way round
     {22, "Vantor"},   // the loading dock
+    {22, "Mustang"},  // the loading dock
     {23, "Vantor"},   // backing along the plank
     {23, "Jeep"},     // backing along the plank
     {23, "Mustang"},  // backing along the plank
@@ -117,7 +137,9 @@ const LevelRun kLevelRuns[] = {
     {25, "Jeep"},     // the block and the long plank
     {25, "Mustang"},  // the block and the long plank
     {26, "Vantor"},   // the weave
+    {26, "Mustang"},  // the weave
     {27, "Vantor"},   // the narrow garage
+    {27, "Mustang"},  // the narrow garage
     {28, "Vantor"},   // the double gate
     {29, "Vantor"},   // the zigzag
     {30, "Vantor"},   // two planks and a corner
@@ -125,20 +147,25 @@ const LevelRun kLevelRuns[] = {
     {31, "Jeep"},     // backing through the block and the gate
     {31, "Mustang"},  // backing through the block and the gate
     {32, "Vantor"},   // parallel parking on the right
+    {32, "Mustang"},  // parallel parking on the right
     {33, "Vantor"},   // three blocks
     {33, "Jeep"},     // three blocks
     {33, "Mustang"},  // three blocks
     {34, "Vantor"},   // out of the market hall and through the gate
+    {34, "Mustang"},  // out of the market hall and through the gate
     {35, "Vantor"},   // the roundabout
     {36, "Vantor"},   // the toll bridge
     {36, "Jeep"},     // the toll bridge
     {36, "Mustang"},  // the toll bridge
     {37, "Vantor"},   // backing into a bay on the left
+    {37, "Mustang"},  // backing into a bay on the left
     {38, "Vantor"},   // the gate and the plank
     {39, "Vantor"},   // the street block
     {40, "Vantor"},   // the weave and the gate
+    {40, "Mustang"},  // the weave and the gate
     {41, "Vantor"},   // the U-turn to the left
     {42, "Vantor"},   // the angled bays on the left
+    {42, "Mustang"},  // the angled bays on the left
     {43, "Vantor"},   // backing over the block onto the plank
     {43, "Jeep"},     // backing over the block onto the plank
     {43, "Mustang"},  // backing over the block onto the plank
