@@ -106,6 +106,7 @@ const LevelRun kLevelRuns[] = {
     {9, "Jeep"},      // the plank, a fall and a reset
     {9, "Mustang"},   // the plank, a fall and a reset
     {10, "Vantor"},   // the gate and the turn
+    {10, "Mustang"},  // the gate and the turn
     {11, "Vantor"},   // the chicane
     {11, "Mustang"},  // the chicane
     {12, "Vantor"},   // out of the garage
@@ -115,6 +116,7 @@ const LevelRun kLevelRuns[] = {
     {13, "Mustang"},  // backing over the block
     {14, "Vantor"},   // the U-turn
     {15, "Vantor"},   // the turn onto the plank
+    {15, "Mustang"},  // the turn onto the plank
     {16, "Vantor"},   // the gate and the block
     {16, "Jeep"},     // the gate and the block
     {16, "Mustang"},  // the gate and the block
@@ -126,6 +128,7 @@ const LevelRun kLevelRuns[] = {
     {19, "Jeep"},     // backing through the gate
     {19, "Mustang"},  // backing through the gate
     {20, "Vantor"},   // the block, the turn and the plank
+    {20, "Mustang"},  // the block, the turn and the plank
     {21, "Vantor"},   // the long way round
     {22, "Vantor"},   // the loading dock
     {22, "Mustang"},  // the loading dock
@@ -141,8 +144,10 @@ const LevelRun kLevelRuns[] = {
     {27, "Vantor"},   // the narrow garage
     {27, "Mustang"},  // the narrow garage
     {28, "Vantor"},   // the double gate
+    {28, "Mustang"},  // the double gate
     {29, "Vantor"},   // the zigzag
     {30, "Vantor"},   // two planks and a corner
+    {30, "Mustang"},  // two planks and a corner
     {31, "Vantor"},   // backing through the block and the gate
     {31, "Jeep"},     // backing through the block and the gate
     {31, "Mustang"},  // backing through the block and the gate
@@ -160,6 +165,7 @@ const LevelRun kLevelRuns[] = {
     {37, "Vantor"},   // backing into a bay on the left
     {37, "Mustang"},  // backing into a bay on the left
     {38, "Vantor"},   // the gate and the plank
+    {38, "Mustang"},  // the gate and the plank
     {39, "Vantor"},   // the street block
     {40, "Vantor"},   // the weave and the gate
     {40, "Mustang"},  // the weave and the gate
@@ -170,6 +176,7 @@ const LevelRun kLevelRuns[] = {
     {43, "Jeep"},     // backing over the block onto the plank
     {43, "Mustang"},  // backing over the block onto the plank
     {44, "Vantor"},   // the gated street
+    {44, "Mustang"},  // the gated street
     {45, "Vantor"},   // the grand finale
     {45, "Jeep"},     // the grand finale
     {45, "Mustang"},  // the grand finale
