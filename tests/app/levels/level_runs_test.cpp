@@ -115,6 +115,7 @@ const LevelRun kLevelRuns[] = {
     {13, "Jeep"},     // backing over the block
     {13, "Mustang"},  // backing over the block
     {14, "Vantor"},   // the U-turn
+    {14, "Mustang"},  // the U-turn
     {15, "Vantor"},   // the turn onto the plank
     {15, "Mustang"},  // the turn onto the plank
     {16, "Vantor"},   // the gate and the block
@@ -167,9 +168,11 @@ const LevelRun kLevelRuns[] = {
     {38, "Vantor"},   // the gate and the plank
     {38, "Mustang"},  // the gate and the plank
     {39, "Vantor"},   // the street block
+    {39, "Mustang"},  // the street block
     {40, "Vantor"},   // the weave and the gate
     {40, "Mustang"},  // the weave and the gate
     {41, "Vantor"},   // the U-turn to the left
+    {41, "Mustang"},  // the U-turn to the left
     {42, "Vantor"},   // the angled bays on the left
     {42, "Mustang"},  // the angled bays on the left
     {43, "Vantor"},   // backing over the block onto the plank
