@@ -92,6 +92,7 @@ const LevelRun kLevelRuns[] = {
     {3, "Jeep"},      // reversing into the bay behind
     {3, "Mustang"},   // reversing into the bay behind
     {4, "Vantor"},    // a narrow street
+    {4, "Mustang"},   // a narrow street
     {5, "Vantor"},    // the car park aisle
     {5, "Mustang"},   // the car park aisle
     {6, "Vantor"},    // the gate
@@ -137,6 +138,7 @@ const LevelRun kLevelRuns[] = {
     {23, "Jeep"},     // backing along the plank
     {23, "Mustang"},  // backing along the plank
     {24, "Vantor"},   // the street gate
+    {24, "Mustang"},  // the street gate
     {25, "Vantor"},   // the block and the long plank
     {25, "Jeep"},     // the block and the long plank
     {25, "Mustang"},  // the block and the long plank
@@ -160,6 +162,7 @@ const LevelRun kLevelRuns[] = {
     {34, "Vantor"},   // out of the market hall and through the gate
     {34, "Mustang"},  // out of the market hall and through the gate
     {35, "Vantor"},   // the roundabout
+    {35, "Mustang"},  // the roundabout
     {36, "Vantor"},   // the toll bridge
     {36, "Jeep"},     // the toll bridge
     {36, "Mustang"},  // the toll bridge
