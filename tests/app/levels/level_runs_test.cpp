@@ -132,6 +132,7 @@ const LevelRun kLevelRuns[] = {
     {20, "Vantor"},   // the block, the turn and the plank
     {20, "Mustang"},  // the block, the turn and the plank
     {21, "Vantor"},   // the long way round
+    {21, "Mustang"},  // the long way round
     {22, "Vantor"},   // the loading dock
     {22, "Mustang"},  // the loading dock
     {23, "Vantor"},   // backing along the plank
