@@ -150,6 +150,7 @@ const LevelRun kLevelRuns[] = {
     {28, "Vantor"},   // the double gate
     {28, "Mustang"},  // the double gate
     {29, "Vantor"},   // the zigzag
+    {29, "Mustang"},  // the zigzag
     {30, "Vantor"},   // two planks and a corner
     {30, "Mustang"},  // two planks and a corner
     {31, "Vantor"},   // backing through the block and the gate
