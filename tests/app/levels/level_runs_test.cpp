@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cctype>
 #include <filesystem>
 #include <iterator>
 #include <string>
@@ -26,14 +27,30 @@ std::string inputFile(int level) {
          ".json";
 }
 
+// A car whose timings differ from the Vantor's drives the level by its own file,
+// levelNN-<lowercase car>.json; the others share levelNN.json.
+std::string inputFile(const LevelRun& run) {
+  std::string car = run.car;
+  std::transform(car.begin(), car.end(), car.begin(),
+                 [](unsigned char letter) { return std::tolower(letter); });
+  std::string own = std::string(TIGHT_SPOT_SOURCE_DIR) + "/tests/app/levels/level" +
+                    twoDigits(run.level) + "-" + car + ".json";
+  return std::filesystem::exists(own) ? own : inputFile(run.level);
+}
+
 class LevelRunTest : public executable_run::DataFolderTest<::testing::TestWithParam<LevelRun>> {
  protected:
+  // Far longer than any level takes: an input file that never ends its level fails its run
+  // instead of hanging the suite.
+  static constexpr int kSecondsCap = 300;
+
   // The report on standard output; the log goes to a file so the report stays readable.
   std::string play(const LevelRun& run) const {
     executable_run::RunResult result = executable_run::run(
-        "--headless --level " + std::to_string(run.level) + " --inputs '" + inputFile(run.level) +
-        "' --until-end --report - --data-dir '" + dataDir.string() + "' --log '" +
-        (dataDir / "log.txt").string() + "' --set LEVEL" + twoDigits(run.level - 1) +
+        "--headless --level " + std::to_string(run.level) + " --inputs '" + inputFile(run) +
+        "' --until-end --seconds " + std::to_string(kSecondsCap) + " --report - --data-dir '" +
+        dataDir.string() + "' --log '" + (dataDir / "log.txt").string() + "' --set LEVEL" +
+        twoDigits(run.level - 1) +
         "=1 --set Tutorial=1 --set Tutorial1=1 --set Tutorial2=1 --set FallTutorial=1 --set "
         "CurrentCar=" +
         run.car);
@@ -55,15 +72,19 @@ TEST_P(LevelRunTest, TheInputFileParksWithThreeStars) {
 // differ most: tight turns and lanes, and timed barriers and blocks.
 const LevelRun kLevelRuns[] = {
     {2, "Vantor"},    // the first turn
+    {2, "Mustang"},   // the first turn
     {3, "Vantor"},    // reversing into the bay behind
     {3, "Jeep"},      // reversing into the bay behind
     {3, "Mustang"},   // reversing into the bay behind
     {4, "Vantor"},    // a narrow street
+    {4, "Mustang"},   // a narrow street
     {5, "Vantor"},    // the car park aisle
+    {5, "Mustang"},   // the car park aisle
     {6, "Vantor"},    // the gate
     {6, "Jeep"},      // the gate
     {6, "Mustang"},   // the gate
     {7, "Vantor"},    // backing into a bay
+    {7, "Mustang"},   // backing into a bay
     {8, "Vantor"},    // the rising blocks
     {8, "Jeep"},      // the rising blocks
     {8, "Mustang"},   // the rising blocks
@@ -71,58 +92,84 @@ const LevelRun kLevelRuns[] = {
     {9, "Jeep"},      // the plank, a fall and a reset
     {9, "Mustang"},   // the plank, a fall and a reset
     {10, "Vantor"},   // the gate and the turn
+    {10, "Mustang"},  // the gate and the turn
     {11, "Vantor"},   // the chicane
+    {11, "Mustang"},  // the chicane
     {12, "Vantor"},   // out of the garage
+    {12, "Mustang"},  // out of the garage
     {13, "Vantor"},   // backing over the block
     {13, "Jeep"},     // backing over the block
     {13, "Mustang"},  // backing over the block
     {14, "Vantor"},   // the U-turn
+    {14, "Mustang"},  // the U-turn
     {15, "Vantor"},   // the turn onto the plank
+    {15, "Mustang"},  // the turn onto the plank
     {16, "Vantor"},   // the gate and the block
     {16, "Jeep"},     // the gate and the block
     {16, "Mustang"},  // the gate and the block
     {17, "Vantor"},   // parallel parking
+    {17, "Mustang"},  // parallel parking
     {18, "Vantor"},   // the angled bays
+    {18, "Mustang"},  // the angled bays
     {19, "Vantor"},   // backing through the gate
     {19, "Jeep"},     // backing through the gate
     {19, "Mustang"},  // backing through the gate
     {20, "Vantor"},   // the block, the turn and the plank
+    {20, "Mustang"},  // the block, the turn and the plank
     {21, "Vantor"},   // the long way round
+    {21, "Mustang"},  // the long way round
     {22, "Vantor"},   // the loading dock
+    {22, "Mustang"},  // the loading dock
     {23, "Vantor"},   // backing along the plank
     {23, "Jeep"},     // backing along the plank
     {23, "Mustang"},  // backing along the plank
     {24, "Vantor"},   // the street gate
+    {24, "Mustang"},  // the street gate
     {25, "Vantor"},   // the block and the long plank
     {25, "Jeep"},     // the block and the long plank
     {25, "Mustang"},  // the block and the long plank
     {26, "Vantor"},   // the weave
+    {26, "Mustang"},  // the weave
     {27, "Vantor"},   // the narrow garage
+    {27, "Mustang"},  // the narrow garage
     {28, "Vantor"},   // the double gate
+    {28, "Mustang"},  // the double gate
     {29, "Vantor"},   // the zigzag
+    {29, "Mustang"},  // the zigzag
     {30, "Vantor"},   // two planks and a corner
+    {30, "Mustang"},  // two planks and a corner
     {31, "Vantor"},   // backing through the block and the gate
     {31, "Jeep"},     // backing through the block and the gate
     {31, "Mustang"},  // backing through the block and the gate
     {32, "Vantor"},   // parallel parking on the right
+    {32, "Mustang"},  // parallel parking on the right
     {33, "Vantor"},   // three blocks
     {33, "Jeep"},     // three blocks
     {33, "Mustang"},  // three blocks
     {34, "Vantor"},   // out of the market hall and through the gate
+    {34, "Mustang"},  // out of the market hall and through the gate
     {35, "Vantor"},   // the roundabout
+    {35, "Mustang"},  // the roundabout
     {36, "Vantor"},   // the toll bridge
     {36, "Jeep"},     // the toll bridge
     {36, "Mustang"},  // the toll bridge
     {37, "Vantor"},   // backing into a bay on the left
+    {37, "Mustang"},  // backing into a bay on the left
     {38, "Vantor"},   // the gate and the plank
+    {38, "Mustang"},  // the gate and the plank
     {39, "Vantor"},   // the street block
+    {39, "Mustang"},  // the street block
     {40, "Vantor"},   // the weave and the gate
+    {40, "Mustang"},  // the weave and the gate
     {41, "Vantor"},   // the U-turn to the left
+    {41, "Mustang"},  // the U-turn to the left
     {42, "Vantor"},   // the angled bays on the left
+    {42, "Mustang"},  // the angled bays on the left
     {43, "Vantor"},   // backing over the block onto the plank
     {43, "Jeep"},     // backing over the block onto the plank
     {43, "Mustang"},  // backing over the block onto the plank
     {44, "Vantor"},   // the gated street
+    {44, "Mustang"},  // the gated street
     {45, "Vantor"},   // the grand finale
     {45, "Jeep"},     // the grand finale
     {45, "Mustang"},  // the grand finale
