@@ -214,6 +214,9 @@ struct GlBackend::Scene {
   GLuint whiteTexture = 0;
   GLuint shadowTexture = 0;
   GLuint shadowFramebuffer = 0;
+  // The sun's view the shadow map holds, and whether it was drawn this frame.
+  Mat4 shadowViewProj;
+  bool shadowDrawnThisFrame = false;
   int screenWidth = 1;
   int screenHeight = 1;
   Material defaultMaterial;
@@ -487,6 +490,7 @@ void GlBackend::beginFrame(int screenWidth, int screenHeight, bool clearScreen) 
   glBindFramebuffer(GL_FRAMEBUFFER, 0);
   glViewport(0, 0, scene.screenWidth, scene.screenHeight);
   glDepthMask(GL_TRUE);
+  scene.shadowDrawnThisFrame = false;
   if (clearScreen) {
     glClearColor(0, 0, 0, 1);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
@@ -566,10 +570,18 @@ void GlBackend::drawCamera(const Camera& camera, RenderStats& stats) {
     scene.placed.push_back(placed);
   }
 
-  // The sun's shadow map, fitted around the part of the view nearest the camera.
+  const RenderTexture* target = camera.targetTexture().get();
+
+  // The sun's shadow map, fitted around the part of the view nearest the camera. A view drawn
+  // into a texture (a mirror, a picture in picture) looks at the same surroundings as the
+  // screen's view it serves, so it shades with the map already drawn this frame: a second map
+  // would cost a whole extra pass for a difference nobody sees in a reflection.
   Mat4 lightViewProj;
   float shadowStrength = 0;
-  if (sun && sun->shadows() && sun->shadowStrength() > 0) {
+  if (sun && sun->shadows() && sun->shadowStrength() > 0 && target && scene.shadowDrawnThisFrame) {
+    shadowStrength = sun->shadowStrength();
+    lightViewProj = scene.shadowViewProj;
+  } else if (sun && sun->shadows() && sun->shadowStrength() > 0) {
     shadowStrength = sun->shadowStrength();
     Vec3 sunForward = sun->transform().forward();
     Vec3 up = std::fabs(sunForward.y) > 0.99f ? Vec3::forward() : Vec3::up();
@@ -615,11 +627,12 @@ void GlBackend::drawCamera(const Camera& camera, RenderStats& stats) {
     }
     glDisable(GL_POLYGON_OFFSET_FILL);
     glCullFace(GL_BACK);
+    scene.shadowViewProj = lightViewProj;
+    scene.shadowDrawnThisFrame = true;
   }
 
   int width = 0;
   int height = 0;
-  const RenderTexture* target = camera.targetTexture().get();
   scene.bindTarget(target, width, height);
 
   glDepthMask(GL_TRUE);
