@@ -6,6 +6,7 @@
 #include <array>
 #include <cmath>
 #include <cstddef>
+#include <string>
 
 #include "platform/core/log.h"
 #include "platform/core/scene_object.h"
@@ -40,6 +41,29 @@ constexpr GLuint kUvSlot = 2;
 constexpr GLuint kColorSlot = 3;
 constexpr GLint kSurfaceTextureUnit = 0;
 constexpr GLint kShadowTextureUnit = 1;
+
+// The parts of the surface program a draw needs; each combination is its own program.
+constexpr int kSurfaceUnlit = 1;
+constexpr int kSurfaceSpecular = 2;
+constexpr int kSurfaceShadows = 4;
+constexpr int kSurfacePointLights = 8;
+constexpr int kSurfaceVariants = 16;
+constexpr const char* kSurfaceDefines[] = {"UNLIT", "SPECULAR", "SHADOWS", "POINT_LIGHTS"};
+
+// An unlit surface ignores every light, so it has one variant only.
+bool surfaceVariantBuilt(int variant) {
+  return (variant & kSurfaceUnlit) == 0 || variant == kSurfaceUnlit;
+}
+
+std::string surfaceFragmentSource(int variant) {
+  std::string source = "#version 300 es\n";
+  for (int bit = 0; bit < 4; ++bit) {
+    if (variant & (1 << bit)) {
+      source += std::string("#define ") + kSurfaceDefines[bit] + "\n";
+    }
+  }
+  return source + shaders::kSurfaceFragmentBody;
+}
 
 void setColor3(GLint location, Color c, float scale = 1.0f) {
   glUniform3f(location, c.r * scale, c.g * scale, c.b * scale);
@@ -152,6 +176,24 @@ void applySampling(const Texture& texture, bool hasMips) {
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, wrap);
 }
 
+int surfaceVariantOf(const Material& material, bool receivesShadows, float shadowStrength,
+                     int pointLights) {
+  if (material.unlit) {
+    return kSurfaceUnlit;
+  }
+  int variant = 0;
+  if (material.specular > 0) {
+    variant |= kSurfaceSpecular;
+  }
+  if (receivesShadows && shadowStrength > 0) {
+    variant |= kSurfaceShadows;
+  }
+  if (pointLights > 0) {
+    variant |= kSurfacePointLights;
+  }
+  return variant;
+}
+
 // The normal matrix of a scale-rotate-translate placement: rotation with the scale undone.
 void normalMatrixOf(Quat rotation, Vec3 scale, float out[9]) {
   Vec3 axes[3] = {rotation * Vec3::right(), rotation * Vec3::up(), rotation * Vec3::forward()};
@@ -170,10 +212,12 @@ struct GlBackend::Programs {
   struct Surface {
     GLuint id = 0;
     GLint model, normalMatrix, viewProj, lightViewProj, texScaleOffset, texture, shadowMap, color,
-        emission, unlit, specular, receiveShadows, sunDirection, sunColor, shadowStrength,
-        ambientSky, ambientGround, cameraPosition, fogColor, fogDensity, pointCount, pointPosition,
-        pointColor, pointRange, screenMapping;
-  } surface;
+        emission, specular, sunDirection, sunColor, shadowStrength, ambientSky, ambientGround,
+        cameraPosition, fogColor, fogDensity, pointCount, pointPosition, pointColor, pointRange,
+        screenMapping;
+  };
+  // By variant (kSurface... bits); id 0 where the combination is not built.
+  std::array<Surface, kSurfaceVariants> surfaces{};
   struct Shadow {
     GLuint id = 0;
     GLint model, lightViewProj;
@@ -189,7 +233,9 @@ struct GlBackend::Programs {
   } copy;
 
   ~Programs() {
-    glDeleteProgram(surface.id);
+    for (const Surface& surface : surfaces) {
+      glDeleteProgram(surface.id);
+    }
     glDeleteProgram(shadow.id);
     glDeleteProgram(sky.id);
     glDeleteProgram(copy.id);
@@ -206,6 +252,8 @@ struct Placed {
   Vec3 centre;
   float radius;
   float viewDistance;
+  // Which surface program draws it for the camera at hand.
+  int surfaceVariant;
 };
 
 struct GlBackend::Scene {
@@ -214,6 +262,9 @@ struct GlBackend::Scene {
   GLuint whiteTexture = 0;
   GLuint shadowTexture = 0;
   GLuint shadowFramebuffer = 0;
+  // The sun's view the shadow map holds, and whether it was drawn this frame.
+  Mat4 shadowViewProj;
+  bool shadowDrawnThisFrame = false;
   int screenWidth = 1;
   int screenHeight = 1;
   Material defaultMaterial;
@@ -380,41 +431,50 @@ std::unique_ptr<GlBackend> GlBackend::create(std::string& error) {
   backend->programs_ = std::make_unique<Programs>();
   Programs& p = *backend->programs_;
 
-  p.surface.id = linkProgram(shaders::kSurfaceVertex, shaders::kSurfaceFragment, error);
-  p.shadow.id =
-      p.surface.id ? linkProgram(shaders::kShadowVertex, shaders::kShadowFragment, error) : 0;
+  GLuint built = 1;
+  for (int variant = 0; variant < kSurfaceVariants && built; ++variant) {
+    if (!surfaceVariantBuilt(variant)) {
+      continue;
+    }
+    built = linkProgram(shaders::kSurfaceVertex, surfaceFragmentSource(variant).c_str(), error);
+    Programs::Surface& s = p.surfaces[static_cast<std::size_t>(variant)];
+    s.id = built;
+    auto surfaceUniform = [&](const char* name) { return glGetUniformLocation(s.id, name); };
+    s.model = surfaceUniform("uModel");
+    s.normalMatrix = surfaceUniform("uNormalMatrix");
+    s.viewProj = surfaceUniform("uViewProj");
+    s.lightViewProj = surfaceUniform("uLightViewProj");
+    s.texScaleOffset = surfaceUniform("uTexScaleOffset");
+    s.screenMapping = surfaceUniform("uScreenMapping");
+    s.texture = surfaceUniform("uTexture");
+    s.shadowMap = surfaceUniform("uShadowMap");
+    s.color = surfaceUniform("uColor");
+    s.emission = surfaceUniform("uEmission");
+    s.specular = surfaceUniform("uSpecular");
+    s.sunDirection = surfaceUniform("uSunDirection");
+    s.sunColor = surfaceUniform("uSunColor");
+    s.shadowStrength = surfaceUniform("uShadowStrength");
+    s.ambientSky = surfaceUniform("uAmbientSky");
+    s.ambientGround = surfaceUniform("uAmbientGround");
+    s.cameraPosition = surfaceUniform("uCameraPosition");
+    s.fogColor = surfaceUniform("uFogColor");
+    s.fogDensity = surfaceUniform("uFogDensity");
+    s.pointCount = surfaceUniform("uPointCount");
+    s.pointPosition = surfaceUniform("uPointPosition");
+    s.pointColor = surfaceUniform("uPointColor");
+    s.pointRange = surfaceUniform("uPointRange");
+    if (s.id) {
+      glUseProgram(s.id);
+      glUniform1i(s.texture, kSurfaceTextureUnit);
+      glUniform1i(s.shadowMap, kShadowTextureUnit);
+    }
+  }
+  p.shadow.id = built ? linkProgram(shaders::kShadowVertex, shaders::kShadowFragment, error) : 0;
   p.sky.id = p.shadow.id ? linkProgram(shaders::kSkyVertex, shaders::kSkyFragment, error) : 0;
   p.copy.id = p.sky.id ? linkProgram(shaders::kFullScreenVertex, shaders::kCopyFragment, error) : 0;
   if (!p.copy.id) {
     return nullptr;
   }
-  auto surfaceUniform = [&](const char* name) { return glGetUniformLocation(p.surface.id, name); };
-  auto& s = p.surface;
-  s.model = surfaceUniform("uModel");
-  s.normalMatrix = surfaceUniform("uNormalMatrix");
-  s.viewProj = surfaceUniform("uViewProj");
-  s.lightViewProj = surfaceUniform("uLightViewProj");
-  s.texScaleOffset = surfaceUniform("uTexScaleOffset");
-  s.screenMapping = surfaceUniform("uScreenMapping");
-  s.texture = surfaceUniform("uTexture");
-  s.shadowMap = surfaceUniform("uShadowMap");
-  s.color = surfaceUniform("uColor");
-  s.emission = surfaceUniform("uEmission");
-  s.unlit = surfaceUniform("uUnlit");
-  s.specular = surfaceUniform("uSpecular");
-  s.receiveShadows = surfaceUniform("uReceiveShadows");
-  s.sunDirection = surfaceUniform("uSunDirection");
-  s.sunColor = surfaceUniform("uSunColor");
-  s.shadowStrength = surfaceUniform("uShadowStrength");
-  s.ambientSky = surfaceUniform("uAmbientSky");
-  s.ambientGround = surfaceUniform("uAmbientGround");
-  s.cameraPosition = surfaceUniform("uCameraPosition");
-  s.fogColor = surfaceUniform("uFogColor");
-  s.fogDensity = surfaceUniform("uFogDensity");
-  s.pointCount = surfaceUniform("uPointCount");
-  s.pointPosition = surfaceUniform("uPointPosition");
-  s.pointColor = surfaceUniform("uPointColor");
-  s.pointRange = surfaceUniform("uPointRange");
   p.shadow.model = glGetUniformLocation(p.shadow.id, "uModel");
   p.shadow.lightViewProj = glGetUniformLocation(p.shadow.id, "uLightViewProj");
   auto skyUniform = [&](const char* name) { return glGetUniformLocation(p.sky.id, name); };
@@ -429,9 +489,6 @@ std::unique_ptr<GlBackend> GlBackend::create(std::string& error) {
   p.copy.texture = glGetUniformLocation(p.copy.id, "uTexture");
   p.copy.color = glGetUniformLocation(p.copy.id, "uColor");
 
-  glUseProgram(s.id);
-  glUniform1i(s.texture, kSurfaceTextureUnit);
-  glUniform1i(s.shadowMap, kShadowTextureUnit);
   glUseProgram(p.copy.id);
   glUniform1i(p.copy.texture, kSurfaceTextureUnit);
   glUseProgram(0);
@@ -487,6 +544,7 @@ void GlBackend::beginFrame(int screenWidth, int screenHeight, bool clearScreen) 
   glBindFramebuffer(GL_FRAMEBUFFER, 0);
   glViewport(0, 0, scene.screenWidth, scene.screenHeight);
   glDepthMask(GL_TRUE);
+  scene.shadowDrawnThisFrame = false;
   if (clearScreen) {
     glClearColor(0, 0, 0, 1);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
@@ -566,10 +624,18 @@ void GlBackend::drawCamera(const Camera& camera, RenderStats& stats) {
     scene.placed.push_back(placed);
   }
 
-  // The sun's shadow map, fitted around the part of the view nearest the camera.
+  const RenderTexture* target = camera.targetTexture().get();
+
+  // The sun's shadow map, fitted around the part of the view nearest the camera. A view drawn
+  // into a texture (a mirror, a picture in picture) looks at the same surroundings as the
+  // screen's view it serves, so it shades with the map already drawn this frame: a second map
+  // would cost a whole extra pass for a difference nobody sees in a reflection.
   Mat4 lightViewProj;
   float shadowStrength = 0;
-  if (sun && sun->shadows() && sun->shadowStrength() > 0) {
+  if (sun && sun->shadows() && sun->shadowStrength() > 0 && target && scene.shadowDrawnThisFrame) {
+    shadowStrength = sun->shadowStrength();
+    lightViewProj = scene.shadowViewProj;
+  } else if (sun && sun->shadows() && sun->shadowStrength() > 0) {
     shadowStrength = sun->shadowStrength();
     Vec3 sunForward = sun->transform().forward();
     Vec3 up = std::fabs(sunForward.y) > 0.99f ? Vec3::forward() : Vec3::up();
@@ -615,11 +681,12 @@ void GlBackend::drawCamera(const Camera& camera, RenderStats& stats) {
     }
     glDisable(GL_POLYGON_OFFSET_FILL);
     glCullFace(GL_BACK);
+    scene.shadowViewProj = lightViewProj;
+    scene.shadowDrawnThisFrame = true;
   }
 
   int width = 0;
   int height = 0;
-  const RenderTexture* target = camera.targetTexture().get();
   scene.bindTarget(target, width, height);
 
   glDepthMask(GL_TRUE);
@@ -645,10 +712,13 @@ void GlBackend::drawCamera(const Camera& camera, RenderStats& stats) {
 
   scene.opaque.clear();
   scene.transparent.clear();
-  for (const Placed& placed : scene.placed) {
+  const int pointCount = static_cast<int>(scene.pointLights.size());
+  for (Placed& placed : scene.placed) {
     if (!cameraFrustum.touchesSphere(placed.centre, placed.radius)) {
       continue;
     }
+    placed.surfaceVariant = surfaceVariantOf(*placed.material, placed.renderer->receiveShadows(),
+                                             shadowStrength, pointCount);
     (placed.material->transparent ? scene.transparent : scene.opaque).push_back(&placed);
   }
   std::sort(scene.opaque.begin(), scene.opaque.end(), [](const Placed* a, const Placed* b) {
@@ -660,22 +730,9 @@ void GlBackend::drawCamera(const Camera& camera, RenderStats& stats) {
   std::sort(scene.transparent.begin(), scene.transparent.end(),
             [](const Placed* a, const Placed* b) { return a->viewDistance > b->viewDistance; });
 
-  const auto& s = p.surface;
-  glUseProgram(s.id);
-  glUniformMatrix4fv(s.viewProj, 1, GL_FALSE, viewProj.m);
-  glUniformMatrix4fv(s.lightViewProj, 1, GL_FALSE, lightViewProj.m);
-  setVec3(s.sunDirection, sunDirection);
-  setColor3(s.sunColor, sunColor, sunIntensity);
-  glUniform1f(s.shadowStrength, shadowStrength);
-  setColor3(s.ambientSky, environment.ambientSkyColor);
-  setColor3(s.ambientGround, environment.ambientGroundColor);
-  setVec3(s.cameraPosition, cameraPosition);
-  setColor3(s.fogColor, environment.skyHorizonColor);
-  glUniform1f(s.fogDensity, environment.fogDensity);
   float pointPositions[shaders::kMaxPointLights * 3];
   float pointColors[shaders::kMaxPointLights * 3];
   float pointRanges[shaders::kMaxPointLights];
-  const int pointCount = static_cast<int>(scene.pointLights.size());
   for (int i = 0; i < pointCount; ++i) {
     const Light& light = *scene.pointLights[static_cast<std::size_t>(i)];
     Vec3 at = light.transform().position();
@@ -688,12 +745,26 @@ void GlBackend::drawCamera(const Camera& camera, RenderStats& stats) {
     pointColors[i * 3 + 2] = c.b * light.intensity();
     pointRanges[i] = light.range();
   }
-  glUniform1i(s.pointCount, pointCount);
-  if (pointCount > 0) {
-    glUniform3fv(s.pointPosition, pointCount, pointPositions);
-    glUniform3fv(s.pointColor, pointCount, pointColors);
-    glUniform1fv(s.pointRange, pointCount, pointRanges);
-  }
+  // What the whole view shares, given to each surface program the first time it draws here.
+  auto prepareSurface = [&](const Programs::Surface& s) {
+    glUniformMatrix4fv(s.viewProj, 1, GL_FALSE, viewProj.m);
+    glUniformMatrix4fv(s.lightViewProj, 1, GL_FALSE, lightViewProj.m);
+    setVec3(s.sunDirection, sunDirection);
+    setColor3(s.sunColor, sunColor, sunIntensity);
+    glUniform1f(s.shadowStrength, shadowStrength);
+    setColor3(s.ambientSky, environment.ambientSkyColor);
+    setColor3(s.ambientGround, environment.ambientGroundColor);
+    setVec3(s.cameraPosition, cameraPosition);
+    setColor3(s.fogColor, environment.skyHorizonColor);
+    glUniform1f(s.fogDensity, environment.fogDensity);
+    glUniform1i(s.pointCount, pointCount);
+    if (pointCount > 0) {
+      glUniform3fv(s.pointPosition, pointCount, pointPositions);
+      glUniform3fv(s.pointColor, pointCount, pointColors);
+      glUniform1fv(s.pointRange, pointCount, pointRanges);
+    }
+  };
+  std::array<bool, kSurfaceVariants> prepared{};
   glActiveTexture(GL_TEXTURE0 + kShadowTextureUnit);
   glBindTexture(GL_TEXTURE_2D, scene.shadowTexture);
   glActiveTexture(GL_TEXTURE0 + kSurfaceTextureUnit);
@@ -727,22 +798,30 @@ void GlBackend::drawCamera(const Camera& camera, RenderStats& stats) {
     glBindVertexArray(scene.emptyVao);
     glDrawArrays(GL_TRIANGLES, 0, 3);
     glDepthMask(GL_TRUE);
-    glUseProgram(p.surface.id);
     glEnable(GL_CULL_FACE);
   };
 
+  int boundVariant = -1;
   const Material* boundMaterial = nullptr;
   const Mesh* boundMesh = nullptr;
   GLsizei boundCount = 0;
-  float boundReceive = -1;
   auto draw = [&](const Placed& placed) {
+    const auto& s = p.surfaces[static_cast<std::size_t>(placed.surfaceVariant)];
+    if (placed.surfaceVariant != boundVariant) {
+      glUseProgram(s.id);
+      if (!prepared[static_cast<std::size_t>(placed.surfaceVariant)]) {
+        prepareSurface(s);
+        prepared[static_cast<std::size_t>(placed.surfaceVariant)] = true;
+      }
+      boundVariant = placed.surfaceVariant;
+      boundMaterial = nullptr;
+    }
     if (placed.material != boundMaterial) {
       const Material& m = *placed.material;
       glUniform4f(s.color, m.color.r, m.color.g, m.color.b, m.color.a);
       setColor3(s.emission, m.emission);
       glUniform4f(s.texScaleOffset, m.textureScale.x, m.textureScale.y, m.textureOffset.x,
                   m.textureOffset.y);
-      glUniform1f(s.unlit, m.unlit ? 1.0f : 0.0f);
       glUniform4f(s.screenMapping, m.screenMapped ? 1.0f : 0.0f,
                   1.0f / static_cast<float>(camera.pixelWidth()),
                   1.0f / static_cast<float>(camera.pixelHeight()), 0.0f);
@@ -755,11 +834,6 @@ void GlBackend::drawCamera(const Camera& camera, RenderStats& stats) {
       glBindVertexArray(buffers->vao);
       boundMesh = placed.mesh;
       boundCount = buffers->indexCount;
-    }
-    float receive = placed.renderer->receiveShadows() ? 1.0f : 0.0f;
-    if (receive != boundReceive) {
-      glUniform1f(s.receiveShadows, receive);
-      boundReceive = receive;
     }
     glUniformMatrix4fv(s.model, 1, GL_FALSE, placed.model.m);
     glUniformMatrix3fv(s.normalMatrix, 1, GL_FALSE, placed.normalMatrix);
@@ -774,6 +848,7 @@ void GlBackend::drawCamera(const Camera& camera, RenderStats& stats) {
   }
   if (camera.clearFlags() == CameraClearFlags::skybox) {
     drawSky();
+    boundVariant = -1;
     boundMaterial = nullptr;
     boundMesh = nullptr;
   }

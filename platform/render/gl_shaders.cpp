@@ -28,7 +28,8 @@ void main() {
 }
 )";
 
-const char* const kSurfaceFragment = R"(#version 300 es
+// No #version line: the renderer puts it first, then the #defines of the variant it builds.
+const char* const kSurfaceFragmentBody = R"(
 precision highp float;
 precision highp sampler2DShadow;
 in vec3 vWorld;
@@ -43,9 +44,7 @@ uniform vec4 uTexScaleOffset;
 // x: 1 when the texture is laid over the screen; yz: one over the view's size in pixels.
 uniform vec4 uScreenMapping;
 uniform vec3 uEmission;
-uniform float uUnlit;
 uniform float uSpecular;
-uniform float uReceiveShadows;
 uniform vec3 uSunDirection;
 uniform vec3 uSunColor;
 uniform float uShadowStrength;
@@ -60,10 +59,8 @@ uniform vec3 uPointColor[8];
 uniform float uPointRange[8];
 out vec4 fragColor;
 
+#ifdef SHADOWS
 float sunVisibility(float facing) {
-  if (uShadowStrength <= 0.0 || uReceiveShadows < 0.5) {
-    return 1.0;
-  }
   vec3 p = vShadow.xyz / vShadow.w * 0.5 + 0.5;
   if (p.x <= 0.0 || p.x >= 1.0 || p.y <= 0.0 || p.y >= 1.0 || p.z >= 1.0) {
     return 1.0;
@@ -74,6 +71,7 @@ float sunVisibility(float facing) {
   float lit = texture(uShadowMap, vec3(p.xy, p.z - bias));
   return mix(1.0, lit, uShadowStrength);
 }
+#endif
 
 void main() {
   vec2 uv = vUv;
@@ -81,18 +79,22 @@ void main() {
     uv = gl_FragCoord.xy * uScreenMapping.yz * uTexScaleOffset.xy + uTexScaleOffset.zw;
   }
   vec4 base = uColor * vColor * texture(uTexture, uv);
-  if (uUnlit > 0.5) {
-    fragColor = vec4(base.rgb + uEmission, base.a);
-    return;
-  }
+#ifdef UNLIT
+  fragColor = vec4(base.rgb + uEmission, base.a);
+#else
   vec3 n = normalize(vNormal);
   if (!gl_FrontFacing) {
     n = -n;
   }
   float facing = max(dot(n, uSunDirection), 0.0);
+#ifdef SHADOWS
   float visible = facing > 0.0 ? sunVisibility(facing) : 1.0;
+#else
+  float visible = 1.0;
+#endif
   vec3 light = mix(uAmbientGround, uAmbientSky, n.y * 0.5 + 0.5);
   light += uSunColor * facing * visible;
+#ifdef POINT_LIGHTS
   for (int i = 0; i < 8; ++i) {
     if (i >= uPointCount) {
       break;
@@ -102,14 +104,18 @@ void main() {
     float fade = clamp(1.0 - distance / uPointRange[i], 0.0, 1.0);
     light += uPointColor[i] * fade * fade * max(dot(n, toLight / max(distance, 0.0001)), 0.0);
   }
+#endif
   vec3 toCamera = uCameraPosition - vWorld;
   vec3 color = base.rgb * light + uEmission;
-  if (uSpecular > 0.0 && facing > 0.0) {
+#ifdef SPECULAR
+  if (facing > 0.0) {
     vec3 halfway = normalize(uSunDirection + normalize(toCamera));
     color += uSunColor * pow(max(dot(n, halfway), 0.0), 32.0) * uSpecular * visible;
   }
+#endif
   float haze = 1.0 - exp(-uFogDensity * length(toCamera));
   fragColor = vec4(mix(color, uFogColor, clamp(haze, 0.0, 1.0)), base.a);
+#endif
 }
 )";
 

@@ -1,8 +1,11 @@
 #include "platform/render/window.h"
 
+#include <GLES3/gl3.h>
 #include <SDL2/SDL.h>
 
 #include <algorithm>
+#include <array>
+#include <cstring>
 
 #include "platform/core/log.h"
 #include "platform/render/window_events.h"
@@ -16,6 +19,10 @@ constexpr int kDepthBits = 24;
 constexpr int kStencilBits = 8;
 // Sleeping is coarse; the last stretch of a capped frame is waited out by polling the clock.
 constexpr double kSpinSeconds = 0.002;
+// A software rasteriser shades every sample on the CPU, so multisampling multiplies the cost of
+// each frame; there the window goes without it. A real GPU keeps what was asked for.
+constexpr int kSoftwareRasteriserSamples = 0;
+constexpr const char* kSoftwareRasteriserNames[] = {"llvmpipe", "softpipe"};
 
 RawEventListener& rawListener() {
   static RawEventListener listener;
@@ -32,6 +39,20 @@ void setContextAttributes(int multisamples) {
   SDL_GL_SetAttribute(SDL_GL_STENCIL_SIZE, kStencilBits);
   SDL_GL_SetAttribute(SDL_GL_MULTISAMPLEBUFFERS, multisamples > 1 ? 1 : 0);
   SDL_GL_SetAttribute(SDL_GL_MULTISAMPLESAMPLES, multisamples > 1 ? multisamples : 0);
+}
+
+// Needs the context current.
+bool softwareRasteriser() {
+  const GLubyte* name = glGetString(GL_RENDERER);
+  if (!name) {
+    return false;
+  }
+  for (const char* software : kSoftwareRasteriserNames) {
+    if (std::strstr(reinterpret_cast<const char*>(name), software)) {
+      return true;
+    }
+  }
+  return false;
 }
 
 }  // namespace
@@ -80,7 +101,9 @@ std::unique_ptr<Window> Window::open(const WindowOptions& options, std::string& 
     flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
   }
   // Multisampling first; a driver that refuses it still gets a window.
-  for (int samples : {options.multisamples, 0}) {
+  std::array<int, 2> sampleChoices{options.multisamples, 0};
+  for (std::size_t choice = 0; choice < sampleChoices.size(); ++choice) {
+    int samples = sampleChoices[choice];
     setContextAttributes(samples);
     state->window =
         SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
@@ -89,7 +112,17 @@ std::unique_ptr<Window> Window::open(const WindowOptions& options, std::string& 
       state->context = SDL_GL_CreateContext(state->window);
     }
     if (state->context) {
-      break;
+      if (samples <= 1 || choice > 0 || SDL_GL_MakeCurrent(state->window, state->context) != 0 ||
+          !softwareRasteriser()) {
+        break;
+      }
+      // Made once to learn what draws; made again without the samples it cannot afford.
+      SDL_GL_DeleteContext(state->context);
+      state->context = nullptr;
+      SDL_DestroyWindow(state->window);
+      state->window = nullptr;
+      sampleChoices[1] = kSoftwareRasteriserSamples;
+      continue;
     }
     error = std::string("Cannot make an OpenGL ES 3.0 context: ") + SDL_GetError();
     if (state->window) {
