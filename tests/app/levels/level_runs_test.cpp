@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cctype>
 #include <cstdio>
 #include <filesystem>
 #include <iterator>
@@ -27,6 +28,17 @@ std::string inputFile(int level) {
          ".json";
 }
 
+// A car that drives a level its own way has its own file, levelNN-<car>.json; the others share
+// levelNN.json.
+std::string inputFile(const LevelRun& run) {
+  std::string car = run.car;
+  std::transform(car.begin(), car.end(), car.begin(),
+                 [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+  std::string ownFile = std::string(TIGHT_SPOT_SOURCE_DIR) + "/tests/app/levels/level" +
+                        twoDigits(run.level) + "-" + car + ".json";
+  return std::filesystem::exists(ownFile) ? ownFile : inputFile(run.level);
+}
+
 class LevelRunTest : public ::testing::TestWithParam<LevelRun> {
  protected:
   void SetUp() override {
@@ -38,7 +50,7 @@ class LevelRunTest : public ::testing::TestWithParam<LevelRun> {
   // The report on standard output; the log goes to a file so the report stays readable.
   std::string play(const LevelRun& run) const {
     std::string command = std::string("'") + TIGHT_SPOT_EXECUTABLE + "' --headless --level " +
-                          std::to_string(run.level) + " --inputs '" + inputFile(run.level) +
+                          std::to_string(run.level) + " --inputs '" + inputFile(run) +
                           "' --until-end --report - --data-dir '" + dataDir.string() + "' --log '" +
                           (dataDir / "log.txt").string() + "' --set LEVEL" +
                           twoDigits(run.level - 1) +
@@ -80,6 +92,7 @@ const LevelRun kLevelRuns[] = {
     {3, "Mustang"},   // reversing into the bay behind
     {4, "Vantor"},    // a narrow street
     {5, "Vantor"},    // the car park aisle
+    {5, "Jeep"},      // the car park aisle
     {6, "Vantor"},    // the gate
     {6, "Jeep"},      // the gate
     {6, "Mustang"},   // the gate
@@ -102,13 +115,16 @@ const LevelRun kLevelRuns[] = {
     {16, "Jeep"},     // the gate and the block
     {16, "Mustang"},  // the gate and the block
     {17, "Vantor"},   // parallel parking
+    {17, "Jeep"},     // parallel parking
     {18, "Vantor"},   // the angled bays
+    {18, "Jeep"},     // the angled bays
     {19, "Vantor"},   // backing through the gate
     {19, "Jeep"},     // backing through the gate
     {19, "Mustang"},  // backing through the gate
     {20, "Vantor"},   // the block, the turn and the plank
     {21, "Vantor"},   // the long way round
     {22, "Vantor"},   // the loading dock
+    {22, "Jeep"},     // the loading dock
     {23, "Vantor"},   // backing along the plank
     {23, "Jeep"},     // backing along the plank
     {23, "Mustang"},  // backing along the plank
@@ -119,12 +135,14 @@ const LevelRun kLevelRuns[] = {
     {26, "Vantor"},   // the weave
     {27, "Vantor"},   // the narrow garage
     {28, "Vantor"},   // the double gate
+    {28, "Jeep"},     // the double gate
     {29, "Vantor"},   // the zigzag
     {30, "Vantor"},   // two planks and a corner
     {31, "Vantor"},   // backing through the block and the gate
     {31, "Jeep"},     // backing through the block and the gate
     {31, "Mustang"},  // backing through the block and the gate
     {32, "Vantor"},   // parallel parking on the right
+    {32, "Jeep"},     // parallel parking on the right
     {33, "Vantor"},   // three blocks
     {33, "Jeep"},     // three blocks
     {33, "Mustang"},  // three blocks
@@ -139,10 +157,12 @@ const LevelRun kLevelRuns[] = {
     {40, "Vantor"},   // the weave and the gate
     {41, "Vantor"},   // the U-turn to the left
     {42, "Vantor"},   // the angled bays on the left
+    {42, "Jeep"},     // the angled bays on the left
     {43, "Vantor"},   // backing over the block onto the plank
     {43, "Jeep"},     // backing over the block onto the plank
     {43, "Mustang"},  // backing over the block onto the plank
     {44, "Vantor"},   // the gated street
+    {44, "Jeep"},     // the gated street
     {45, "Vantor"},   // the grand finale
     {45, "Jeep"},     // the grand finale
     {45, "Mustang"},  // the grand finale
