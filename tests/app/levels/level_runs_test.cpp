@@ -106,6 +106,7 @@ const LevelRun kLevelRuns[] = {
     {10, "Vantor"},   // the gate and the turn
     {11, "Vantor"},   // the chicane
     {12, "Vantor"},   // out of the garage
+    {12, "Jeep"},     // out of the garage
     {13, "Vantor"},   // backing over the block
     {13, "Jeep"},     // backing over the block
     {13, "Mustang"},  // backing over the block
@@ -134,6 +135,7 @@ const LevelRun kLevelRuns[] = {
     {25, "Mustang"},  // the block and the long plank
     {26, "Vantor"},   // the weave
     {27, "Vantor"},   // the narrow garage
+    {27, "Jeep"},     // the narrow garage
     {28, "Vantor"},   // the double gate
     {28, "Jeep"},     // the double gate
     {29, "Vantor"},   // the zigzag
@@ -147,6 +149,7 @@ const LevelRun kLevelRuns[] = {
     {33, "Jeep"},     // three blocks
     {33, "Mustang"},  // three blocks
     {34, "Vantor"},   // out of the market hall and through the gate
+    {34, "Jeep"},     // out of the market hall and through the gate
     {35, "Vantor"},   // the roundabout
     {36, "Vantor"},   // the toll bridge
     {36, "Jeep"},     // the toll bridge
