@@ -105,6 +105,7 @@ const LevelRun kLevelRuns[] = {
     {9, "Mustang"},   // the plank, a fall and a reset
     {10, "Vantor"},   // the gate and the turn
     {11, "Vantor"},   // the chicane
+    {11, "Jeep"},     // the chicane
     {12, "Vantor"},   // out of the garage
     {12, "Jeep"},     // out of the garage
     {13, "Vantor"},   // backing over the block
@@ -134,6 +135,7 @@ const LevelRun kLevelRuns[] = {
     {25, "Jeep"},     // the block and the long plank
     {25, "Mustang"},  // the block and the long plank
     {26, "Vantor"},   // the weave
+    {26, "Jeep"},     // the weave
     {27, "Vantor"},   // the narrow garage
     {27, "Jeep"},     // the narrow garage
     {28, "Vantor"},   // the double gate
@@ -158,6 +160,7 @@ const LevelRun kLevelRuns[] = {
     {38, "Vantor"},   // the gate and the plank
     {39, "Vantor"},   // the street block
     {40, "Vantor"},   // the weave and the gate
+    {40, "Jeep"},     // the weave and the gate
     {41, "Vantor"},   // the U-turn to the left
     {42, "Vantor"},   // the angled bays on the left
     {42, "Jeep"},     // the angled bays on the left
