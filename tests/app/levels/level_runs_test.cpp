@@ -87,16 +87,19 @@ TEST_P(LevelRunTest, TheInputFileParksWithThreeStars) {
 // differ most: tight turns and lanes, and timed barriers and blocks.
 const LevelRun kLevelRuns[] = {
     {2, "Vantor"},    // the first turn
+    {2, "Jeep"},      // the first turn
     {3, "Vantor"},    // reversing into the bay behind
     {3, "Jeep"},      // reversing into the bay behind
     {3, "Mustang"},   // reversing into the bay behind
     {4, "Vantor"},    // a narrow street
+    {4, "Jeep"},      // a narrow street
     {5, "Vantor"},    // the car park aisle
     {5, "Jeep"},      // the car park aisle
     {6, "Vantor"},    // the gate
     {6, "Jeep"},      // the gate
     {6, "Mustang"},   // the gate
     {7, "Vantor"},    // backing into a bay
+    {7, "Jeep"},      // backing into a bay
     {8, "Vantor"},    // the rising blocks
     {8, "Jeep"},      // the rising blocks
     {8, "Mustang"},   // the rising blocks
@@ -104,6 +107,7 @@ const LevelRun kLevelRuns[] = {
     {9, "Jeep"},      // the plank, a fall and a reset
     {9, "Mustang"},   // the plank, a fall and a reset
     {10, "Vantor"},   // the gate and the turn
+    {10, "Jeep"},     // the gate and the turn
     {11, "Vantor"},   // the chicane
     {11, "Jeep"},     // the chicane
     {12, "Vantor"},   // out of the garage
@@ -113,6 +117,7 @@ const LevelRun kLevelRuns[] = {
     {13, "Mustang"},  // backing over the block
     {14, "Vantor"},   // the U-turn
     {15, "Vantor"},   // the turn onto the plank
+    {15, "Jeep"},     // the turn onto the plank
     {16, "Vantor"},   // the gate and the block
     {16, "Jeep"},     // the gate and the block
     {16, "Mustang"},  // the gate and the block
@@ -124,6 +129,7 @@ const LevelRun kLevelRuns[] = {
     {19, "Jeep"},     // backing through the gate
     {19, "Mustang"},  // backing through the gate
     {20, "Vantor"},   // the block, the turn and the plank
+    {20, "Jeep"},     // the block, the turn and the plank
     {21, "Vantor"},   // the long way round
     {22, "Vantor"},   // the loading dock
     {22, "Jeep"},     // the loading dock
@@ -141,7 +147,9 @@ const LevelRun kLevelRuns[] = {
     {28, "Vantor"},   // the double gate
     {28, "Jeep"},     // the double gate
     {29, "Vantor"},   // the zigzag
+    {29, "Jeep"},     // the zigzag
     {30, "Vantor"},   // two planks and a corner
+    {30, "Jeep"},     // two planks and a corner
     {31, "Vantor"},   // backing through the block and the gate
     {31, "Jeep"},     // backing through the block and the gate
     {31, "Mustang"},  // backing through the block and the gate
@@ -157,6 +165,7 @@ const LevelRun kLevelRuns[] = {
     {36, "Jeep"},     // the toll bridge
     {36, "Mustang"},  // the toll bridge
     {37, "Vantor"},   // backing into a bay on the left
+    {37, "Jeep"},     // backing into a bay on the left
     {38, "Vantor"},   // the gate and the plank
     {39, "Vantor"},   // the street block
     {40, "Vantor"},   // the weave and the gate
