@@ -137,6 +137,7 @@ const LevelRun kLevelRuns[] = {
     {23, "Jeep"},     // backing along the plank
     {23, "Mustang"},  // backing along the plank
     {24, "Vantor"},   // the street gate
+    {24, "Jeep"},     // the street gate
     {25, "Vantor"},   // the block and the long plank
     {25, "Jeep"},     // the block and the long plank
     {25, "Mustang"},  // the block and the long plank
@@ -167,7 +168,9 @@ const LevelRun kLevelRuns[] = {
     {37, "Vantor"},   // backing into a bay on the left
     {37, "Jeep"},     // backing into a bay on the left
     {38, "Vantor"},   // the gate and the plank
+    {38, "Jeep"},     // the gate and the plank
     {39, "Vantor"},   // the street block
+    {39, "Jeep"},     // the street block
     {40, "Vantor"},   // the weave and the gate
     {40, "Jeep"},     // the weave and the gate
     {41, "Vantor"},   // the U-turn to the left
