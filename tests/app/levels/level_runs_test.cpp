@@ -131,6 +131,7 @@ const LevelRun kLevelRuns[] = {
     {20, "Vantor"},   // the block, the turn and the plank
     {20, "Jeep"},     // the block, the turn and the plank
     {21, "Vantor"},   // the long way round
+    {21, "Jeep"},     // the long way round
     {22, "Vantor"},   // the loading dock
     {22, "Jeep"},     // the loading dock
     {23, "Vantor"},   // backing along the plank
