@@ -116,6 +116,7 @@ const LevelRun kLevelRuns[] = {
     {13, "Jeep"},     // backing over the block
     {13, "Mustang"},  // backing over the block
     {14, "Vantor"},   // the U-turn
+    {14, "Jeep"},     // the U-turn
     {15, "Vantor"},   // the turn onto the plank
     {15, "Jeep"},     // the turn onto the plank
     {16, "Vantor"},   // the gate and the block
@@ -175,6 +176,7 @@ const LevelRun kLevelRuns[] = {
     {40, "Vantor"},   // the weave and the gate
     {40, "Jeep"},     // the weave and the gate
     {41, "Vantor"},   // the U-turn to the left
+    {41, "Jeep"},     // the U-turn to the left
     {42, "Vantor"},   // the angled bays on the left
     {42, "Jeep"},     // the angled bays on the left
     {43, "Vantor"},   // backing over the block onto the plank
