@@ -164,6 +164,7 @@ const LevelRun kLevelRuns[] = {
     {34, "Vantor"},   // out of the market hall and through the gate
     {34, "Jeep"},     // out of the market hall and through the gate
     {35, "Vantor"},   // the roundabout
+    {35, "Jeep"},     // the roundabout
     {36, "Vantor"},   // the toll bridge
     {36, "Jeep"},     // the toll bridge
     {36, "Mustang"},  // the toll bridge
