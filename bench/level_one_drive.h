@@ -35,7 +35,6 @@ class LevelOneDrive {
   // front-wheel angle (the Vantor at full lock turns on about 4.4 m, slip and all).
   static constexpr float kLookAhead = 3;
   static constexpr float kWheelBase = 3.7f;
-  static constexpr float kDegreesPerRadian = 57.29578f;
 
   // A gentle cruise, well under the Vantor's 7 m/s cap, so the turn holds without sliding; the
   // motor runs on after the pedal is let go, so the car swings up to about twice this.
@@ -141,7 +140,7 @@ class LevelOneDrive {
     float distance = std::max(toTarget.length(), kLookAhead);
     float sideways = platform::Vec3::dot(toTarget, car.transform().right()) / distance;
     float curvature = 2 * sideways / distance;
-    float degrees = std::atan(curvature * kWheelBase) * kDegreesPerRadian;
+    float degrees = std::atan(curvature * kWheelBase) * platform::kRadToDeg;
     return std::clamp(degrees, -game::CarController::kMaxSteerAngle,
                       game::CarController::kMaxSteerAngle);
   }

@@ -10,11 +10,7 @@
 namespace game {
 namespace {
 
-void setActive(const platform::Ref<platform::SceneObject>& object, bool active) {
-  if (object) {
-    object->setActive(active);
-  }
-}
+using platform::setActive;
 
 void putAway(const platform::Ref<platform::Transform>& car) {
   if (car) {

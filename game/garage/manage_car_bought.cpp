@@ -8,11 +8,7 @@
 namespace game {
 namespace {
 
-void setActive(const platform::Ref<platform::SceneObject>& object, bool active) {
-  if (object) {
-    object->setActive(active);
-  }
-}
+using platform::setActive;
 
 }  // namespace
 

@@ -10,11 +10,7 @@
 namespace game {
 namespace {
 
-void setActive(const platform::Ref<platform::SceneObject>& object, bool active) {
-  if (object) {
-    object->setActive(active);
-  }
-}
+using platform::setActive;
 
 std::string_view ownershipKey(std::string_view car) {
   return car == garage_cars::kJeep ? CustomPlayerPrefs::JeepBuyPref()

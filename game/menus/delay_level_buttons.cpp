@@ -1,9 +1,6 @@
 #include "game/menus/delay_level_buttons.h"
 
-#include <string>
-
 #include "game/state/custom_player_prefs.h"
-#include "game/state/game_manager.h"
 #include "game/state/general.h"
 #include "platform/core/engine.h"
 #include "platform/core/fields.h"
@@ -11,18 +8,6 @@
 #include "platform/store/progress.h"
 
 namespace game {
-namespace {
-
-// The layout object of the level being played, "Level" + its one-based number, if it is active.
-platform::SceneObject* layoutBeingPlayed(const platform::Engine& engine) {
-  std::string name(DelayLevelButtons::kLayoutPrefix);
-  if (GameManager* registry = GameManager::instance.get().get()) {
-    name += registry->LevelBeingPlayed;
-  }
-  return engine.find(name);
-}
-
-}  // namespace
 
 void DelayLevelButtons::describeFields(platform::FieldVisitor& fields) {
   fields("CompleteButtons", CompleteButtons);
@@ -39,11 +24,11 @@ void DelayLevelButtons::onEnable() {
 }
 
 platform::Sequence DelayLevelButtons::showButtonsOrPrompt() {
-  platform::Ref<platform::SceneObject> layout = layoutBeingPlayed(engine());
+  platform::Ref<platform::SceneObject> layout = General::layoutBeingPlayed(engine());
   co_await platform::WaitRealtimeSeconds(kButtonsDelayRealSeconds);
   platform::Log::info(kShowingLine);
   // Without a prompt to show, the player would be left on a panel with no way on.
-  if (layout && layout->compareTag(kRatingLevelTag) && RatingPanel) {
+  if (General::isRatingLevel(layout.get()) && RatingPanel) {
     if (platform::Progress::getInt(keys::kIsAppRated) == kRated) {
       SkipAdPanels();
     } else {

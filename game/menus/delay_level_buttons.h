@@ -18,8 +18,6 @@ class DelayLevelButtons final : public platform::Component {
   static constexpr float kButtonsDelayRealSeconds = 2.5f;
   // The wait after the rating prompt, in two steps of game time.
   static constexpr float kAfterPromptStepSeconds = 1.0f;
-  static constexpr std::string_view kLayoutPrefix = "Level";
-  static constexpr std::string_view kRatingLevelTag = "RatingLevel";
   static constexpr int kRated = 1;
   static constexpr std::string_view kStartLine = "DelayLevelButtons: level complete panel shown";
   static constexpr std::string_view kShowingLine = "Turning On Level COmplete buttonms";

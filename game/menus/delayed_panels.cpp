@@ -10,11 +10,7 @@ namespace {
 using platform::WaitRealtimeSeconds;
 using platform::WaitSeconds;
 
-void setActive(const platform::Ref<platform::SceneObject>& object, bool active) {
-  if (object) {
-    object->setActive(active);
-  }
-}
+using platform::setActive;
 
 }  // namespace
 

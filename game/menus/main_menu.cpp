@@ -48,11 +48,7 @@ bool unlocked(int levelNumber) {
   return platform::Progress::getInt(key) == 1;
 }
 
-void setActive(const platform::Ref<platform::SceneObject>& object, bool active) {
-  if (object) {
-    object->setActive(active);
-  }
-}
+using platform::setActive;
 
 }  // namespace
 

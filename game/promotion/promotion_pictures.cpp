@@ -166,14 +166,15 @@ Course snowbound() {
                    {pines, {0.12f, 0.38f, 0.28f, 1}}})};
 }
 
+// Paints `over` on an opaque picture, as much as its own alpha and `amount` let it cover.
 Color mix(Color under, Color over, float amount) {
-  float a = over.a * amount;
-  return {under.r + (over.r - under.r) * a, under.g + (over.g - under.g) * a,
-          under.b + (over.b - under.b) * a, 1};
+  Color mixed = Color::lerp(under, over, over.a * amount);
+  mixed.a = 1;
+  return mixed;
 }
 
 std::uint8_t byte(float channel) {
-  return static_cast<std::uint8_t>(std::lround(std::clamp(channel, 0.0f, 1.0f) * 255.0f));
+  return static_cast<std::uint8_t>(std::lround(platform::mathf::clamp01(channel) * 255.0f));
 }
 
 void paint(platform::SpritePixels& pixels, int width, int height, const Course& course) {

@@ -36,29 +36,23 @@ void RateGame::describeFields(platform::FieldVisitor& fields) {
   fields("DLB", DLB);
 }
 
-void RateGame::SetActive(const platform::Ref<platform::SceneObject>& object, bool active) {
-  if (platform::SceneObject* target = object.get()) {
-    target->setActive(active);
-  }
-}
-
 void RateGame::Init(int gameOpenCounter) {
   int reminder = Progress::getInt(keys::kRemindRating, remindRating);
   bool rated = Progress::getInt(keys::kIsAppRated, kNoRating) == kRated;
   platform::Log::info("Game open: " + std::to_string(gameOpenCounter) + ", remind rating: " +
                       std::to_string(reminder) + ", is app rated: " + (rated ? "True" : "False"));
   if (gameOpenCounter < reminder || rated) {
-    SetActive(mainPanel, false);
+    platform::setActive(mainPanel, false);
   } else {
     ratedApp = kNoRating;
     RateApplication(kNoRating);
-    SetActive(mainPanel, true);
+    platform::setActive(mainPanel, true);
     if (platform::Button* accept = acceptButton.get()) {
       accept->setInteractable(false);
     }
   }
-  SetActive(ratingMarketPanel, false);
-  SetActive(feedBackPanel, false);
+  platform::setActive(ratingMarketPanel, false);
+  platform::setActive(feedBackPanel, false);
 }
 
 void RateGame::RateApplication(int rate) {
@@ -87,7 +81,7 @@ void RateGame::AcceptRating() {
 }
 
 void RateGame::ShowRateMarket() {
-  SetActive(ParentPanel, false);
+  platform::setActive(ParentPanel, false);
   RateMarket();
 }
 
@@ -103,8 +97,8 @@ void RateGame::RateMarket() {
 }
 
 void RateGame::ShowFeedBack() {
-  SetActive(mainPanel, false);
-  SetActive(feedBackPanel, true);
+  platform::setActive(mainPanel, false);
+  platform::setActive(feedBackPanel, true);
 }
 
 std::string RateGame::FeedbackBody() const {
@@ -143,12 +137,12 @@ void RateGame::SendMail() {
 void RateGame::RateLater() {
   Progress::setInt(keys::kRemindRating,
                    Progress::getInt(keys::kRemindRating, remindRating) + remindRating);
-  SetActive(ParentPanel, false);
+  platform::setActive(ParentPanel, false);
 }
 
 void RateGame::CloseWindow(bool isRated) {
   (void)isRated;
-  SetActive(ParentPanel, false);
+  platform::setActive(ParentPanel, false);
 }
 
 void RateGame::update() {

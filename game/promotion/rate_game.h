@@ -67,7 +67,6 @@ class RateGame final : public platform::Component {
   void onDisable() override;
 
  private:
-  static void SetActive(const platform::Ref<platform::SceneObject>& object, bool active);
   static bool Showing(const platform::Ref<platform::SceneObject>& panel);
 };
 

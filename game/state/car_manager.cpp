@@ -9,11 +9,7 @@
 namespace game {
 namespace {
 
-void setActive(const platform::Ref<platform::SceneObject>& car, bool active) {
-  if (car) {
-    car->setActive(active);
-  }
-}
+using platform::setActive;
 
 }  // namespace
 

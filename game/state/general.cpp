@@ -35,11 +35,7 @@ constexpr float kRunning = 1;
 constexpr float kFrozen = 0;
 constexpr float kColorScale = 255;
 
-void setActive(const platform::Ref<platform::SceneObject>& object, bool active) {
-  if (object) {
-    object->setActive(active);
-  }
-}
+using platform::setActive;
 
 int levelIndex() {
   return Progress::getInt(keys::kLevelNumber);
@@ -51,6 +47,14 @@ std::string levelBeingPlayed() {
 }
 
 }  // namespace
+
+platform::SceneObject* General::layoutBeingPlayed(const platform::Engine& engine) {
+  return engine.find(std::string(kLayoutPrefix) + levelBeingPlayed());
+}
+
+bool General::isRatingLevel(const platform::SceneObject* layout) {
+  return layout && layout->compareTag(kRatingLevelTag);
+}
 
 const std::array<General::Praise, General::kPraiseCount> General::kPraises = {{
     {"Good Job!", 255, 145, 0},
@@ -222,9 +226,7 @@ platform::Sequence General::LevelCompleteScreen() {
 
   setActive(successImage, false);
   setActive(completePanel, true);
-  std::string layoutName = std::string(kLayoutPrefix) + levelBeingPlayed();
-  platform::SceneObject* layout = engine().find(layoutName);
-  if (layout && layout->compareTag(kRatingLevelTag)) {
+  if (isRatingLevel(layoutBeingPlayed(engine()))) {
     // The rating prompt takes the place of the advertisement on these levels.
     platform::Log::info("This is a Raing Unlock Ad Stage");
     co_return;

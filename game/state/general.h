@@ -20,6 +20,7 @@
 
 namespace platform {
 class Animator;
+class Engine;
 class AudioSource;
 class Camera;
 class Image;
@@ -53,6 +54,11 @@ class General final : public platform::Component {
   static constexpr std::string_view kMainMenuScene = "MainMenu - Baked";
   static constexpr std::string_view kLayoutPrefix = "Level";
   static constexpr std::string_view kRatingLevelTag = "RatingLevel";
+
+  // The layout object of the level being played ("Level" + its one-based number), if active.
+  static platform::SceneObject* layoutBeingPlayed(const platform::Engine& engine);
+  // A layout after which the game asks for a rating in place of an advertisement.
+  static bool isRatingLevel(const platform::SceneObject* layout);
   static constexpr std::string_view kLevelStartEvent = "level_start_v72";
   static constexpr std::string_view kLevelCompleteEvent = "level_complete_v72";
   static constexpr std::string_view kLevelIndexParam = "level_index";

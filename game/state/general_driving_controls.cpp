@@ -24,11 +24,7 @@ using platform::Progress;
 
 namespace {
 
-void setActive(const platform::Ref<platform::SceneObject>& object, bool active) {
-  if (object) {
-    object->setActive(active);
-  }
-}
+using platform::setActive;
 
 struct FlightRow {
   std::initializer_list<int> levels;

@@ -15,11 +15,7 @@ void setButtonsEnabled(const TutorialButtons& buttons, bool enabled) {
   }
 }
 
-void setActive(const platform::Ref<platform::SceneObject>& object, bool active) {
-  if (object) {
-    object->setActive(active);
-  }
-}
+using platform::setActive;
 
 // A pedal is pressed through the image on its object; without touches it cannot be.
 void setPedalTouchable(const platform::Ref<platform::SceneObject>& pedal, bool touchable) {

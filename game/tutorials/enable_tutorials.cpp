@@ -15,12 +15,6 @@ bool stageSeen(std::string_view key) {
   return platform::Progress::hasKey(key);
 }
 
-void show(const platform::Ref<platform::SceneObject>& panel) {
-  if (panel) {
-    panel->setActive(true);
-  }
-}
-
 }  // namespace
 
 void EnableFirstTutorial::describeFields(platform::FieldVisitor& fields) {
@@ -36,7 +30,7 @@ void EnableFirstTutorial::onEnable() {
 
 platform::Sequence EnableFirstTutorial::first_tutoril() {
   co_await platform::WaitSeconds(kDelaySeconds);
-  show(FirstTutorialPanel);
+  platform::setActive(FirstTutorialPanel, true);
   if (TouchPad) {
     TouchPad->setActive(false);
   }
@@ -58,7 +52,7 @@ void EnableSecondTutorial::onEnable() {
 
 platform::Sequence EnableSecondTutorial::second_tutoril() {
   co_await platform::WaitSeconds(kDelaySeconds);
-  show(SecondTutorialPanel);
+  platform::setActive(SecondTutorialPanel, true);
   platform::Progress::setInt(keys::kTutorial1, kStageSeen);
 }
 
@@ -74,7 +68,7 @@ void EnableThirdTutorial::onEnable() {
 
 platform::Sequence EnableThirdTutorial::third_tutoril() {
   co_await platform::WaitSeconds(kDelaySeconds);
-  show(ThirdTutorialPanel);
+  platform::setActive(ThirdTutorialPanel, true);
   platform::Progress::setInt(keys::kTutorial2, kStageSeen);
 }
 

@@ -145,4 +145,11 @@ T* Component::getComponent() const {
   return sceneObject_->getComponent<T>();
 }
 
+// Shows or hides an object a component may have left unset: an empty reference is skipped.
+inline void setActive(const Ref<SceneObject>& object, bool active) {
+  if (SceneObject* target = object.get()) {
+    target->setActive(active);
+  }
+}
+
 }  // namespace platform

@@ -437,6 +437,9 @@ std::unique_ptr<GlBackend> GlBackend::create(std::string& error) {
       continue;
     }
     built = linkProgram(shaders::kSurfaceVertex, surfaceFragmentSource(variant).c_str(), error);
+    if (!built) {
+      break;
+    }
     Programs::Surface& s = p.surfaces[static_cast<std::size_t>(variant)];
     s.id = built;
     auto surfaceUniform = [&](const char* name) { return glGetUniformLocation(s.id, name); };
@@ -463,11 +466,9 @@ std::unique_ptr<GlBackend> GlBackend::create(std::string& error) {
     s.pointPosition = surfaceUniform("uPointPosition");
     s.pointColor = surfaceUniform("uPointColor");
     s.pointRange = surfaceUniform("uPointRange");
-    if (s.id) {
-      glUseProgram(s.id);
-      glUniform1i(s.texture, kSurfaceTextureUnit);
-      glUniform1i(s.shadowMap, kShadowTextureUnit);
-    }
+    glUseProgram(s.id);
+    glUniform1i(s.texture, kSurfaceTextureUnit);
+    glUniform1i(s.shadowMap, kShadowTextureUnit);
   }
   p.shadow.id = built ? linkProgram(shaders::kShadowVertex, shaders::kShadowFragment, error) : 0;
   p.sky.id = p.shadow.id ? linkProgram(shaders::kSkyVertex, shaders::kSkyFragment, error) : 0;
@@ -632,10 +633,11 @@ void GlBackend::drawCamera(const Camera& camera, RenderStats& stats) {
   // would cost a whole extra pass for a difference nobody sees in a reflection.
   Mat4 lightViewProj;
   float shadowStrength = 0;
-  if (sun && sun->shadows() && sun->shadowStrength() > 0 && target && scene.shadowDrawnThisFrame) {
+  bool sunCastsShadows = sun && sun->shadows() && sun->shadowStrength() > 0;
+  if (sunCastsShadows && target && scene.shadowDrawnThisFrame) {
     shadowStrength = sun->shadowStrength();
     lightViewProj = scene.shadowViewProj;
-  } else if (sun && sun->shadows() && sun->shadowStrength() > 0) {
+  } else if (sunCastsShadows) {
     shadowStrength = sun->shadowStrength();
     Vec3 sunForward = sun->transform().forward();
     Vec3 up = std::fabs(sunForward.y) > 0.99f ? Vec3::forward() : Vec3::up();
@@ -721,7 +723,11 @@ void GlBackend::drawCamera(const Camera& camera, RenderStats& stats) {
                                              shadowStrength, pointCount);
     (placed.material->transparent ? scene.transparent : scene.opaque).push_back(&placed);
   }
+  // Grouped by program, then material, then mesh, so each is bound as few times as it can be.
   std::sort(scene.opaque.begin(), scene.opaque.end(), [](const Placed* a, const Placed* b) {
+    if (a->surfaceVariant != b->surfaceVariant) {
+      return a->surfaceVariant < b->surfaceVariant;
+    }
     if (a->material != b->material) {
       return a->material < b->material;
     }

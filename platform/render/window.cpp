@@ -20,8 +20,8 @@ constexpr int kStencilBits = 8;
 // Sleeping is coarse; the last stretch of a capped frame is waited out by polling the clock.
 constexpr double kSpinSeconds = 0.002;
 // A software rasteriser shades every sample on the CPU, so multisampling multiplies the cost of
-// each frame; there the window goes without it. A real GPU keeps what was asked for.
-constexpr int kSoftwareRasteriserSamples = 0;
+// each frame; there the window goes without it (the second try). A real GPU keeps what was
+// asked for.
 constexpr const char* kSoftwareRasteriserNames[] = {"llvmpipe", "softpipe"};
 
 RawEventListener& rawListener() {
@@ -121,7 +121,6 @@ std::unique_ptr<Window> Window::open(const WindowOptions& options, std::string& 
       state->context = nullptr;
       SDL_DestroyWindow(state->window);
       state->window = nullptr;
-      sampleChoices[1] = kSoftwareRasteriserSamples;
       continue;
     }
     error = std::string("Cannot make an OpenGL ES 3.0 context: ") + SDL_GetError();

@@ -9,6 +9,7 @@
 
 #include "game/state/custom_player_prefs.h"
 #include "game/state/game_manager.h"
+#include "game/state/general.h"
 #include "platform/core/engine.h"
 #include "platform/core/log.h"
 #include "platform/store/progress.h"
@@ -107,7 +108,7 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(DelayLevelButtonsTest, ButtonsFollowTheClosedPromptTwoGameSecondsLater) {
-  layout->setTag(std::string(DelayLevelButtons::kRatingLevelTag));
+  layout->setTag(std::string(General::kRatingLevelTag));
   showPanel();
   waitForTheButtonsDelay();
   ASSERT_TRUE(prompt->activeSelf());
@@ -126,7 +127,7 @@ TEST_F(DelayLevelButtonsTest, AClosedPromptOnAHiddenPanelLeavesTheButtonsHidden)
   delay->DelayForRatePanel();
   engine.runFor(3);
   EXPECT_FALSE(buttons->activeSelf()) << "panel never shown";
-  layout->setTag(std::string(DelayLevelButtons::kRatingLevelTag));
+  layout->setTag(std::string(General::kRatingLevelTag));
   showPanel();
   waitForTheButtonsDelay();
   Time::setTimeScale(1);
