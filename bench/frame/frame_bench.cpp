@@ -1,8 +1,9 @@
 // What a player's machine spends on the game: one rendered frame of level 1 while the car
 // drives, at 1280×720 through SDL's offscreen driver (software GL here; llvmpipe uses every
 // core unless LP_NUM_THREADS says otherwise, so run it again with LP_NUM_THREADS=2 for the
-// two-core figure; the label says how many threads drew); the peak memory of the windowed game over ten seconds of level 1; and the
-// time from starting the program to its first frame of the menu on screen.
+// two-core figure; the label says how many threads drew); the peak memory of the windowed game over
+// ten seconds of level 1; and the time from starting the program to its first frame of the menu on
+// screen.
 
 #include <benchmark/benchmark.h>
 #include <sys/resource.h>
@@ -57,6 +58,8 @@ double median(std::vector<double> values) {
   return values.empty() ? 0 : values[values.size() / 2];
 }
 
+// The argument is the share of the screen's resolution the 3D scene is drawn at, in percent; 0
+// lets it follow the frame time as the game does when a player plays.
 void LevelOneRenderedFrameWhileDriving(benchmark::State& state) {
   offscreenWhenNoDisplay();
   platform::WindowOptions options;
@@ -70,6 +73,11 @@ void LevelOneRenderedFrameWhileDriving(benchmark::State& state) {
     return;
   }
   auto renderer = platform::Renderer::createForWindow(*window);
+  if (state.range(0) == 0) {
+    renderer->renderScale().followFrameTime();
+  } else {
+    renderer->renderScale().setFixed(static_cast<float>(state.range(0)) / 100.0f);
+  }
   platform::InputSystem::current().setScreenSize(window->drawableWidth(), window->drawableHeight());
   platform::UiRenderer interfaceDrawing;
   renderer->addOverlay(interfaceDrawing);
@@ -111,8 +119,11 @@ void LevelOneRenderedFrameWhileDriving(benchmark::State& state) {
   state.counters["fps"] = middle > 0 ? 1000.0 / middle : 0;
   state.counters["triangles"] = static_cast<double>(renderer->stats().triangles);
   state.counters["draws"] = renderer->stats().drawCalls;
+  state.counters["render_scale"] = renderer->renderScale().value();
 }
 BENCHMARK(LevelOneRenderedFrameWhileDriving)
+    ->Arg(100)
+    ->Arg(0)
     ->Iterations(kMeasuredFrames)
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime();
