@@ -84,6 +84,8 @@ struct GlTexture final : GpuResource {
   GLuint framebuffer = 0;
   GLuint depth = 0;
   int levels = 1;
+  // Drawn into since its smaller levels were last made.
+  bool mipsStale = false;
   std::shared_ptr<bool> contextAlive;
   ~GlTexture() override {
     if (contextAlive && *contextAlive) {
@@ -239,6 +241,10 @@ struct GlBackend::Scene {
     if (made && made->contextAlive == contextAlive) {
       return made;
     }
+    // A texture first met as a draw's input is made in the middle of drawing something else,
+    // which must go on into its own target.
+    GLint drawingInto = 0;
+    glGetIntegerv(GL_FRAMEBUFFER_BINDING, &drawingInto);
     auto texture = std::make_unique<GlTexture>();
     texture->contextAlive = contextAlive;
     texture->levels = target.useMipMap() ? mipLevelsFor(target.width(), target.height()) : 1;
@@ -265,6 +271,7 @@ struct GlBackend::Scene {
     }
     glClearColor(0, 0, 0, 1);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    glBindFramebuffer(GL_FRAMEBUFFER, static_cast<GLuint>(drawingInto));
     made = texture.get();
     slot.resource = std::move(texture);
     slot.uploadedVersion = target.version();
@@ -360,15 +367,30 @@ struct GlBackend::Scene {
     scaled.width = scaled.height = 0;
   }
 
+  // The smaller levels of a render texture are made when a draw may read them, not each time
+  // it is drawn into: a mirror or a picture shown at its own size or larger never reads them.
   void finishTarget(const RenderTexture* target) {
     if (!target || !target->useMipMap() || !target->autoGenerateMips()) {
       return;
     }
     auto* made = static_cast<GlTexture*>(target->gpu().resource.get());
     if (made && made->levels > 1) {
-      glBindTexture(GL_TEXTURE_2D, made->texture);
-      glGenerateMipmap(GL_TEXTURE_2D);
+      made->mipsStale = true;
     }
+  }
+
+  // `mayShrink`: the draw may show the texture smaller than it is, reading its smaller levels.
+  GLuint sampledTexture(const Texture* texture, bool mayShrink) {
+    GLuint name = textureName(texture);
+    if (mayShrink && texture && texture->isRenderTexture()) {
+      auto* made = static_cast<GlTexture*>(texture->gpu().resource.get());
+      if (made->mipsStale) {
+        glBindTexture(GL_TEXTURE_2D, made->texture);
+        glGenerateMipmap(GL_TEXTURE_2D);
+        made->mipsStale = false;
+      }
+    }
+    return name;
   }
 };
 
@@ -468,7 +490,19 @@ class SurfaceDraws {
                 1.0f / static_cast<float>(targetWidth_), 1.0f / static_cast<float>(targetHeight_),
                 0.0f);
     glUniform1f(s.specular, m.specular);
-    glBindTexture(GL_TEXTURE_2D, scene_.textureName(m.mainTexture.get()));
+    glBindTexture(GL_TEXTURE_2D, scene_.sampledTexture(m.mainTexture.get(), mayShrink(m)));
+  }
+
+  // A texture laid over the screen no larger than the view shows each texel on a pixel or more.
+  bool mayShrink(const Material& m) const {
+    const Texture* texture = m.mainTexture.get();
+    if (!texture || !m.screenMapped) {
+      return true;
+    }
+    return static_cast<float>(texture->width()) * std::fabs(m.textureScale.x) >
+               static_cast<float>(targetWidth_) ||
+           static_cast<float>(texture->height()) * std::fabs(m.textureScale.y) >
+               static_cast<float>(targetHeight_);
   }
 
   const GlBackend::Programs& programs_;
@@ -772,10 +806,12 @@ void GlBackend::blit(const Texture* source, RenderTexture* destination, const Ma
   if (!source || source == destination) {
     return;
   }
-  GLuint sourceName = scene.textureName(source);
   int width = 0;
   int height = 0;
+  scene.textureName(source);
   scene.bindTarget(destination, width, height);
+  GLuint sourceName =
+      scene.sampledTexture(source, source->width() > width || source->height() > height);
   glDisable(GL_DEPTH_TEST);
   glDisable(GL_CULL_FACE);
   glDisable(GL_BLEND);
