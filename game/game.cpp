@@ -1,14 +1,16 @@
 #include "game/game.h"
 
 #include "game/cameras/camera_components.h"
+#include "game/controls/control_components.h"
 #include "game/garage/garage_components.h"
+#include "game/level/general.h"
+#include "game/level/level_components.h"
 #include "game/mechanics/mechanics_components.h"
 #include "game/menus/menu_components.h"
 #include "game/promotion/promotion_components.h"
 #include "game/promotion/promotion_pictures.h"
 #include "game/state/custom_player_prefs.h"
 #include "game/state/game_manager.h"
-#include "game/state/general.h"
 #include "game/state/level_outcome.h"
 #include "game/state/state_components.h"
 #include "game/tutorials/tutorial_components.h"
@@ -21,9 +23,11 @@ namespace game {
 
 void registerComponents(platform::ComponentRegistry& registry) {
   registerStateComponents(registry);
+  registerLevelComponents(registry);
   registerPromotionComponents(registry);
   registerCameraComponents(registry);
   registerMechanicsComponents(registry);
+  registerControlComponents(registry);
   registerVehicleComponents(registry);
   registerGarageComponents(registry);
   registerTutorialComponents(registry);

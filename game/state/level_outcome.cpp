@@ -1,7 +1,7 @@
 #include "game/state/level_outcome.h"
 
 #include "game/state/custom_player_prefs.h"
-#include "game/state/general.h"
+#include "game/state/level_controls.h"
 #include "platform/store/progress.h"
 
 namespace game {
@@ -27,7 +27,7 @@ LevelOutcome currentOutcome() {
   LevelOutcome summary;
   summary.level = platform::Progress::getInt(keys::kLevelNumber) + 1;
   summary.crashes = crashCount;
-  const General* level = General::Instance.get().get();
+  const LevelControls* level = LevelControls::current.get().get();
   if (!level) {
     return summary;
   }
