@@ -13,6 +13,7 @@ namespace game {
 
 void ResetCarPosition::describeFields(platform::FieldVisitor& fields) {
   fields("ScrenFadePanel", ScrenFadePanel);
+  fields("RecoverButton", RecoverButton);
 }
 
 // Runs after the level's layout is active, so its reset points are found.
@@ -24,6 +25,7 @@ void ResetCarPosition::start() {
     ZeroPoint.emplace_back(point);
   }
   if (ZeroPoint.empty()) {
+    platform::setActive(RecoverButton, false);
     sceneObject().setActive(false);
   }
 }
