@@ -185,6 +185,7 @@ class General final : public LevelControls {
 
   void moveGearLever();
   void watchOutcome();
+  void answerBackKey();
   void showPraise();
   void storeCompletionKey();
   void requestInterstitial();
