@@ -54,6 +54,7 @@
 #include "game/state/panel_switch.h"
 #include "game/tutorials/disable_non_tutorial.h"
 #include "game/tutorials/enable_tutorials.h"
+#include "game/vehicle/car_bodies.h"
 #include "game/vehicle/car_controller.h"
 #include "game/vehicle/child_wheels.h"
 #include "game/vehicle/get_ground_hit_script.h"
@@ -356,6 +357,7 @@ void registerBuiltInAssets() {
   platform::registerBuiltInRenderAssets();
   platform::registerIconSprites();
   game::promotion_pictures::registerPromotionPictures();
+  game::car_bodies::registerCarBodies();
 }
 
 }  // namespace app
