@@ -20,8 +20,8 @@ constexpr Color kTailLampLens{0.9f, 0.05f, 0.04f, 1.0f};
 // A compact saloon: short bonnet, upright glasshouse, a boot.
 CarBodyShape vantor() {
   CarBodyShape s;
-  s.sideLine = {{2.15f, 0.70f}, {2.08f, 0.80f},  {1.8f, 0.86f},   {1.0f, 0.92f},  {0.9f, 0.93f},
-                {-1.2f, 0.95f}, {-1.35f, 0.97f}, {-1.95f, 0.96f}, {-2.1f, 0.88f}, {-2.15f, 0.76f}};
+  s.sideLine = {{2.15f, 0.76f}, {2.1f, 0.82f},   {1.8f, 0.87f},   {1.0f, 0.92f},  {0.9f, 0.93f},
+                {-1.2f, 0.95f}, {-1.35f, 0.97f}, {-1.95f, 0.97f}, {-2.1f, 0.93f}, {-2.15f, 0.86f}};
   s.roofLine = {{0.92f, 0.93f}, {0.2f, 1.36f}, {-0.8f, 1.37f}, {-1.32f, 0.96f}};
   s.pillars = {-0.28f};
   s.halfWidth = 0.86f;
@@ -34,16 +34,16 @@ CarBodyShape vantor() {
   s.track = 0.75f;
   s.tyreHalfWidth = 0.1f;
   s.bumperY = 0.45f;
-  s.headLamps = {0.58f, 0.72f, 0.2f, 0.06f, kHeadLampLens};
-  s.tailLamps = {0.6f, 0.8f, 0.18f, 0.07f, kTailLampLens};
+  s.headLamps = {0.58f, 0.69f, 0.2f, 0.055f, kHeadLampLens};
+  s.tailLamps = {0.6f, 0.78f, 0.18f, 0.065f, kTailLampLens};
   return s;
 }
 
 // A boxy off-roader: tall, square-cut, an upright windscreen and a flat tail.
 CarBodyShape jeep() {
   CarBodyShape s;
-  s.sideLine = {{2.1f, 0.95f}, {2.07f, 1.2f},  {1.9f, 1.28f},   {1.15f, 1.32f},
-                {1.1f, 1.33f}, {-1.9f, 1.35f}, {-2.06f, 1.32f}, {-2.1f, 1.05f}};
+  s.sideLine = {{2.1f, 1.16f}, {2.08f, 1.24f}, {1.9f, 1.29f},   {1.15f, 1.32f},
+                {1.1f, 1.33f}, {-1.9f, 1.35f}, {-2.06f, 1.33f}, {-2.1f, 1.26f}};
   s.roofLine = {{1.12f, 1.33f}, {0.72f, 1.9f}, {-1.8f, 1.92f}, {-1.98f, 1.36f}};
   s.pillars = {-0.25f, -1.3f};
   s.halfWidth = 0.93f;
@@ -70,8 +70,8 @@ CarBodyShape jeep() {
 // A long, low fastback coupé: a long bonnet, the roof sweeping down to a short tail.
 CarBodyShape mustang() {
   CarBodyShape s;
-  s.sideLine = {{2.4f, 0.6f},   {2.35f, 0.76f}, {2.1f, 0.82f}, {0.6f, 0.86f},  {0.5f, 0.87f},
-                {-1.5f, 0.88f}, {-1.7f, 0.9f},  {-2.3f, 0.9f}, {-2.38f, 0.8f}, {-2.4f, 0.7f}};
+  s.sideLine = {{2.4f, 0.7f},   {2.36f, 0.77f}, {2.1f, 0.82f},  {0.6f, 0.86f},   {0.5f, 0.87f},
+                {-1.5f, 0.88f}, {-1.7f, 0.9f},  {-2.3f, 0.91f}, {-2.37f, 0.88f}, {-2.4f, 0.83f}};
   s.roofLine = {{0.52f, 0.87f}, {-0.2f, 1.22f}, {-1.0f, 1.23f}, {-1.85f, 0.9f}};
   s.halfWidth = 0.95f;
   s.sill = 0.3f;
@@ -86,8 +86,8 @@ CarBodyShape mustang() {
   s.tyreHalfWidth = 0.135f;
   s.bumperY = 0.42f;
   s.bumperHeight = 0.18f;
-  s.headLamps = {0.66f, 0.68f, 0.16f, 0.05f, kHeadLampLens};
-  s.tailLamps = {0.58f, 0.74f, 0.26f, 0.06f, kTailLampLens};
+  s.headLamps = {0.66f, 0.62f, 0.16f, 0.045f, kHeadLampLens};
+  s.tailLamps = {0.58f, 0.72f, 0.26f, 0.05f, kTailLampLens};
   return s;
 }
 
@@ -100,15 +100,15 @@ CarBodyShape parked() {
   s.rearAxle = -1.3f;
   s.track = 0.77f;
   s.withWheels = true;
-  s.headLamps = {0.6f, 0.72f, 0.19f, 0.06f, kHeadLampLens};
-  s.tailLamps = {0.62f, 0.82f, 0.17f, 0.07f, kTailLampLens};
+  s.headLamps = {0.6f, 0.69f, 0.19f, 0.055f, kHeadLampLens};
+  s.tailLamps = {0.62f, 0.8f, 0.17f, 0.065f, kTailLampLens};
   return s;
 }
 
 CarBodyShape parkedSaloon() {
   CarBodyShape s = parked();
-  s.sideLine = {{2.1f, 0.70f},  {2.03f, 0.8f},  {1.75f, 0.86f}, {0.95f, 0.92f},  {0.85f, 0.93f},
-                {-1.2f, 0.95f}, {-1.3f, 0.97f}, {-1.9f, 0.96f}, {-2.05f, 0.88f}, {-2.1f, 0.76f}};
+  s.sideLine = {{2.1f, 0.76f},  {2.05f, 0.82f}, {1.75f, 0.87f}, {0.95f, 0.92f},  {0.85f, 0.93f},
+                {-1.2f, 0.95f}, {-1.3f, 0.97f}, {-1.9f, 0.97f}, {-2.05f, 0.93f}, {-2.1f, 0.87f}};
   s.roofLine = {{0.88f, 0.93f}, {0.15f, 1.38f}, {-0.8f, 1.39f}, {-1.28f, 0.96f}};
   s.pillars = {-0.3f};
   return s;
@@ -116,8 +116,8 @@ CarBodyShape parkedSaloon() {
 
 CarBodyShape parkedHatchback() {
   CarBodyShape s = parked();
-  s.sideLine = {{2.0f, 0.7f},  {1.93f, 0.82f}, {1.6f, 0.88f},   {1.0f, 0.93f},
-                {0.9f, 0.94f}, {-1.8f, 0.98f}, {-1.95f, 0.95f}, {-2.0f, 0.8f}};
+  s.sideLine = {{2.0f, 0.76f}, {1.95f, 0.83f}, {1.6f, 0.88f},   {1.0f, 0.93f},
+                {0.9f, 0.94f}, {-1.8f, 0.98f}, {-1.96f, 0.97f}, {-2.0f, 0.92f}};
   s.roofLine = {{0.92f, 0.94f}, {0.2f, 1.4f}, {-1.45f, 1.38f}, {-1.85f, 0.99f}};
   s.pillars = {-0.35f};
   s.cornerRadius = 0.38f;
@@ -128,8 +128,8 @@ CarBodyShape parkedHatchback() {
 
 CarBodyShape parkedEstate() {
   CarBodyShape s = parked();
-  s.sideLine = {{2.1f, 0.72f},  {2.03f, 0.82f},  {1.7f, 0.88f},   {0.95f, 0.95f},
-                {0.85f, 0.96f}, {-1.95f, 0.99f}, {-2.07f, 0.95f}, {-2.1f, 0.8f}};
+  s.sideLine = {{2.1f, 0.77f},  {2.05f, 0.83f},  {1.7f, 0.88f},   {0.95f, 0.95f},
+                {0.85f, 0.96f}, {-1.95f, 0.99f}, {-2.07f, 0.98f}, {-2.1f, 0.93f}};
   s.roofLine = {{0.88f, 0.96f}, {0.2f, 1.4f}, {-1.85f, 1.4f}, {-2.0f, 1.0f}};
   s.pillars = {-0.35f, -1.3f};
   s.tumblehome = 0.1f;

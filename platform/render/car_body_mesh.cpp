@@ -17,7 +17,7 @@ constexpr int kMinStations = 24;
 constexpr float kSideSwell = 0.025f;
 // Corners seen from above also pull the top in a little and the bottom up, as pressed steel
 // does.
-constexpr float kCornerDropShare = 0.3f;
+constexpr float kCornerDropShare = 0.15f;
 constexpr float kCornerLiftShare = 0.25f;
 constexpr float kUndersideRadius = 0.05f;
 // A windscreen or rear window is where the glasshouse's top slopes more steeply than this.
