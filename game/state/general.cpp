@@ -1,5 +1,8 @@
 #include "game/state/general.h"
 
+#include <algorithm>
+#include <limits>
+
 #include <charconv>
 #include <string>
 
@@ -38,8 +41,10 @@ constexpr float kColorScale = 255;
 
 using platform::setActive;
 
+// The stored index is counted on from (the level number, the next level); a value no level
+// has, left by a hand edit, stops short of the integer limit instead of wrapping round.
 int levelIndex() {
-  return Progress::getInt(keys::kLevelNumber);
+  return std::min(Progress::getInt(keys::kLevelNumber), std::numeric_limits<int>::max() - 1);
 }
 
 std::string levelBeingPlayed() {
@@ -333,7 +338,8 @@ void General::NextLevelButton() {
   const std::string& text = registry->LevelBeingPlayed;
   int number = 0;
   auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), number);
-  if (text.empty() || error != std::errc() || end != text.data() + text.size()) {
+  if (text.empty() || error != std::errc() || end != text.data() + text.size() ||
+      number == std::numeric_limits<int>::max()) {
     return;
   }
   registry->LevelBeingPlayed = std::to_string(number + 1);

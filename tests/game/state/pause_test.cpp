@@ -1,3 +1,4 @@
+#include <limits>
 #include <string>
 
 #include "level_fixture.h"
@@ -121,6 +122,15 @@ TEST_F(SceneButtonsTest, NextLevelOnTheLastLevelReturnsToTheMenu) {
   EXPECT_EQ(Progress::getInt(keys::kLevelNumber), 44);
   frame();
   EXPECT_EQ(loaded, General::kMainMenuScene);
+}
+
+// A stored index no level has (a hand edit) must not wrap round to a negative level.
+TEST_F(SceneButtonsTest, NextLevelAtTheIntegerLimitStaysPut) {
+  const int limit = std::numeric_limits<int>::max();
+  drive(limit, std::to_string(limit));
+  general->NextLevelButton();
+  EXPECT_EQ(registry->LevelBeingPlayed, std::to_string(limit));
+  EXPECT_GT(Progress::getInt(keys::kLevelNumber), 0);
 }
 
 TEST_F(SceneButtonsTest, NextLevelWithALevelThatIsNotANumberDoesNothing) {
