@@ -31,6 +31,8 @@ struct CarShape {
   float rearOverhang = 0.9f;  // from the rear axle back to the tail
   float wheelbase = 2.6f;
   float steeringLockDegrees = 40;
+  // Where the rear axle sits along the car, ahead of the body's origin (negative: behind it).
+  float axleAhead = 0;
 
   // The body is covered by a row of discs along its middle line; a pose is clear when every
   // disc is.

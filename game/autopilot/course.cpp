@@ -61,4 +61,41 @@ std::array<float, 4> Box::groundBounds() const {
   return {centre.x - reachX, centre.z - reachZ, centre.x + reachX, centre.z + reachZ};
 }
 
+GroundRect Box::groundRect() const {
+  int a = 0;
+  int b = 2;
+  if (std::fabs(axes[0].y) > std::fabs(axes[1].y)) {
+    a = 1;
+  }
+  if (std::fabs(axes[2].y) > std::fabs(axes[1].y)) {
+    b = 1;
+  }
+  std::array<float, 3> halves{half.x, half.y, half.z};
+  auto flat = [](Vec3 v) {
+    platform::Vec2 f{v.x, v.z};
+    float l = f.length();
+    return l > 0 ? f / l : platform::Vec2{1, 0};
+  };
+  return {{centre.x, centre.z}, {flat(axes[a]), flat(axes[b])}, {halves[a], halves[b]}};
+}
+
+bool overlaps(const GroundRect& a, const GroundRect& b) {
+  auto dot = [](platform::Vec2 p, platform::Vec2 q) { return p.x * q.x + p.y * q.y; };
+  const GroundRect* rects[2] = {&a, &b};
+  platform::Vec2 between = b.centre - a.centre;
+  for (const GroundRect* r : rects) {
+    for (const platform::Vec2& axis : r->axis) {
+      float reach = 0;
+      for (const GroundRect* o : rects) {
+        reach += std::fabs(dot(o->axis[0], axis)) * o->half[0] +
+                 std::fabs(dot(o->axis[1], axis)) * o->half[1];
+      }
+      if (std::fabs(dot(between, axis)) > reach) {
+        return false;
+      }
+    }
+  }
+  return true;
+}
+
 }  // namespace game::autopilot

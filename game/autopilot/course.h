@@ -14,6 +14,15 @@
 
 namespace game::autopilot {
 
+// A rectangle on the ground: its centre, its two unit axes and half its sides along them.
+struct GroundRect {
+  platform::Vec2 centre;
+  platform::Vec2 axis[2];
+  float half[2];
+};
+
+bool overlaps(const GroundRect& a, const GroundRect& b);
+
 // A box in the world: its centre, its three unit axes and half its edge lengths along them.
 struct Box {
   platform::Vec3 centre;
@@ -30,6 +39,8 @@ struct Box {
   bool verticalSpan(float x, float z, float& bottom, float& top) const;
   // The ground rectangle the box covers, as an axis-aligned bound: min x, min z, max x, max z.
   std::array<float, 4> groundBounds() const;
+  // The rectangle spanned by the box's two most level axes.
+  GroundRect groundRect() const;
 };
 
 // A barrier that opens and shuts on its own rhythm: the autopilot waits for it.

@@ -22,53 +22,14 @@ float wrapAngle(float a) {
   return a < 0 ? a + kTwoPi : a;
 }
 
-// A rectangle on the ground: its centre, its unit axes and half its sides along them.
-struct Rect {
-  Vec2 centre;
-  Vec2 axis[2];
-  float half[2];
-};
-
-float dot(Vec2 a, Vec2 b) { return a.x * b.x + a.y * b.y; }
-
-bool overlap(const Rect& a, const Rect& b) {
-  const Rect* rects[2] = {&a, &b};
-  Vec2 between = b.centre - a.centre;
-  for (const Rect* r : rects) {
-    for (const Vec2& axis : r->axis) {
-      float reach = 0;
-      for (const Rect* o : rects) {
-        reach += std::fabs(dot(o->axis[0], axis)) * o->half[0] +
-                 std::fabs(dot(o->axis[1], axis)) * o->half[1];
-      }
-      if (std::fabs(dot(between, axis)) > reach) {
-        return false;
-      }
-    }
-  }
-  return true;
-}
-
-Rect groundRect(const Box& box) {
-  // The box's two most level axes span its ground rectangle.
-  int a = 0, b = 2;
-  if (std::fabs(box.axes[0].y) > std::fabs(box.axes[1].y)) {
-    a = 1;
-  }
-  if (std::fabs(box.axes[2].y) > std::fabs(box.axes[1].y)) {
-    b = 1;
-  }
-  std::array<float, 3> halves{box.half.x, box.half.y, box.half.z};
-  auto flat = [](platform::Vec3 v) {
-    Vec2 f{v.x, v.z};
-    float l = f.length();
-    return l > 0 ? f / l : Vec2{1, 0};
-  };
-  return {{box.centre.x, box.centre.z}, {flat(box.axes[a]), flat(box.axes[b])},
-          {halves[a], halves[b]}};
-}
-
 }  // namespace
+
+GroundRect bodyRect(const Pose& pose, const CarShape& car, float grow) {
+  Vec2 f = pose.forward();
+  return {pose.point(car.centreOffset(), 0),
+          {f, {-f.y, f.x}},
+          {car.length / 2 + grow, car.width / 2 + grow}};
+}
 
 Pose driveArc(const Pose& from, int gear, float curvature, float length) {
   float travelled = static_cast<float>(gear) * length;
@@ -140,11 +101,8 @@ float Planner::bodyClearance(const Pose& pose) const {
 }
 
 bool Planner::reachesSpot(const Pose& pose, const Box& spot) const {
-  Vec2 f = pose.forward();
-  Rect body{pose.point(car_.centreOffset(), 0),
-            {f, {-f.y, f.x}},
-            {car_.length / 2 - kSpotDepth, car_.width / 2 - kSpotDepth}};
-  return overlap(body, groundRect(spot));
+  GroundRect body = bodyRect(pose, car_, -kSpotDepth);
+  return overlaps(body, spot.groundRect());
 }
 
 // Dijkstra over coarse cells from the spot outwards, through cells a car's half width clear.
@@ -156,13 +114,13 @@ void Planner::measureSpotDistances(const Box& spot) {
   auto centreOf = [&](int c, int r) {
     return Vec2{grid_.origin().x + (c + 0.5f) * coarse, grid_.origin().y + (r + 0.5f) * coarse};
   };
-  Rect target = groundRect(spot);
+  GroundRect target = spot.groundRect();
   using Entry = std::pair<float, int>;
   std::priority_queue<Entry, std::vector<Entry>, std::greater<>> open;
   for (int r = 0; r < coarseRows_; ++r) {
     for (int c = 0; c < coarseColumns_; ++c) {
-      Rect cell{centreOf(c, r), {{1, 0}, {0, 1}}, {coarse / 2, coarse / 2}};
-      if (overlap(cell, target)) {
+      GroundRect cell{centreOf(c, r), {{1, 0}, {0, 1}}, {coarse / 2, coarse / 2}};
+      if (overlaps(cell, target)) {
         spotDistance_[r * coarseColumns_ + c] = 0;
         open.push({0.0f, r * coarseColumns_ + c});
       }
@@ -233,7 +191,7 @@ bool Planner::finishBySpotCurve(const Node& node, const Box& spot, float require
   if (heuristic(node.pose) > kAnalyticWithin) {
     return false;
   }
-  Rect target = groundRect(spot);
+  GroundRect target = spot.groundRect();
   // The bay's length runs along the box's z axis, the way a car drives in.
   Vec2 in{spot.axes[2].x, spot.axes[2].z};
   in = in / std::max(in.length(), 1e-6f);

@@ -94,6 +94,9 @@ class Planner {
   std::vector<float> spotDistance_;
 };
 
+// The car's body at `pose`, grown on every side by `grow` (shrunk if negative).
+GroundRect bodyRect(const Pose& pose, const CarShape& car, float grow);
+
 // The pose `length` metres along an arc of `curvature`, driving in `gear`.
 Pose driveArc(const Pose& from, int gear, float curvature, float length);
 
