@@ -384,10 +384,9 @@ int main(int argc, char** argv) {
                           engine.time().frameCount, app::summariseLevel(), std::nullopt};
     if (feeding.autopilot) {
       const game::autopilot::AutopilotSummary& s = feeding.autopilot->summary();
-      report.autopilot =
-          app::AutopilotReport{s.error,          s.plans,          s.planningSeconds * 1000,
-                               s.pathLength,     s.directionChanges, s.waits,
-                               s.leastClearance};
+      report.autopilot = app::AutopilotReport{
+          s.error,      s.speedCap * 3.6f,  s.clearance, s.plans,         s.planningSeconds * 1000,
+          s.pathLength, s.directionChanges, s.waits,     s.leastClearance};
     }
     if (!app::writeReport(report, *options.reportPath)) {
       return fail("cannot write the report to '" + *options.reportPath + "'", kFailedRun);

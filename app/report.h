@@ -12,6 +12,8 @@ namespace app {
 // How the autopilot drove, when it did.
 struct AutopilotReport {
   std::string error;
+  float speedCapKmh = 0;
+  float clearance = 0;
   int plans = 0;
   double planningMilliseconds = 0;  // the slowest plan
   float pathLength = 0;

@@ -43,6 +43,8 @@ bool levelOver() { return General::gameOver.get() || General::levelComplete.get(
 Autopilot::Autopilot(PlannerSettings planner, FollowerSettings follower)
     : plannerSettings_(planner), followerSettings_(follower) {
   summary_.leastClearance = std::numeric_limits<float>::max();
+  summary_.speedCap = follower.cruiseSpeed;
+  summary_.clearance = planner.clearance;
 }
 
 Autopilot::~Autopilot() = default;

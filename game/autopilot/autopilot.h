@@ -29,6 +29,8 @@ namespace game::autopilot {
 // How a run went, for the proof table.
 struct AutopilotSummary {
   std::string error;  // why the autopilot gave up, empty if it did not
+  float speedCap = 0;   // metres per second
+  float clearance = 0;  // planned between the body and every obstacle, metres
   int plans = 0;
   double planningSeconds = 0;  // the slowest plan
   float pathLength = 0;        // of the first plan
