@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <limits>
 
 #include "game/state/general.h"
@@ -62,7 +63,9 @@ void Autopilot::readLevel(const platform::Engine& engine, General& level) {
   car_ = readCarShape(car);
   course_ = std::move(view);
   watches_.assign(course_->gates.size(), GateWatch{});
-  grid_ = std::make_unique<OccupancyGrid>(course_->course);
+  // A little headroom to spare under anything the car drives below.
+  constexpr float kHeadroomSpare = 0.05f;
+  grid_ = std::make_unique<OccupancyGrid>(course_->course, car_.height + kHeadroomSpare);
   planner_ = std::make_unique<Planner>(*grid_, car_, plannerSettings_);
 }
 
@@ -253,7 +256,20 @@ void Autopilot::beforeFrame(platform::Engine& engine, std::vector<platform::Scri
   summary_.leastClearance =
       std::min(summary_.leastClearance, planner_->bodyClearance(state.pose));
   float hold = holdPoint(now_);
-  Controls wanted = follower_->drive(state, hold);
+  // A line every half second, for whoever studies a run in its log.
+  constexpr double kTraceSeconds = 0.5;
+  if (now_ >= nextTrace_) {
+    nextTrace_ = now_ + kTraceSeconds;
+    char line[200];
+    std::snprintf(line, sizeof line,
+                  "Autopilot at %.1f, %.1f heading %.0f: %.1f m along, %.2f m off the path, "
+                  "%.2f m clear, %.1f m/s, wheels %.0f",
+                  state.pose.x, state.pose.y, state.pose.heading * platform::kRadToDeg,
+                  follower_->distanceAlong(), follower_->offPath(),
+                  planner_->bodyClearance(state.pose), state.speed, state.steerDegrees);
+    platform::Log::info(line);
+  }
+  Controls wanted = follower_->drive(state, hold, engine.time().deltaTime);
   bool stopped = std::fabs(state.speed) < PathFollower::kStopped;
   bool held = hold >= 0 && follower_->distanceAlong() >= hold - 1.0f && stopped;
   if (held && !waiting_) {

@@ -100,6 +100,7 @@ class Autopilot {
   Controls pressed_;
   bool waiting_ = false;
   double now_ = 0;
+  double nextTrace_ = 0;
   AutopilotSummary summary_;
 };
 

@@ -29,6 +29,7 @@ struct CarShape {
   float width = 1.8f;
   float length = 4.4f;
   float rearOverhang = 0.9f;  // from the rear axle back to the tail
+  float height = 1.5f;  // from the ground to the roof
   float wheelbase = 2.6f;
   float steeringLockDegrees = 40;
   // Where the rear axle sits along the car, ahead of the body's origin (negative: behind it).

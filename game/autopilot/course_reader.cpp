@@ -129,6 +129,7 @@ CarShape readCarShape(const CarController& car) {
   const platform::Transform& body = car.transform();
   CarShape shape;
   float minX = std::numeric_limits<float>::max(), maxX = -minX, minZ = minX, maxZ = -minX;
+  float minY = minX, maxY = -minX;
   for (platform::BoxCollider* collider :
        car.sceneObject().getComponentsInChildren<platform::BoxCollider>()) {
     if (collider->isTrigger()) {
@@ -144,6 +145,8 @@ CarShape readCarShape(const CarController& car) {
       maxX = std::max(maxX, local.x);
       minZ = std::min(minZ, local.z);
       maxZ = std::max(maxZ, local.z);
+      minY = std::min(minY, local.y);
+      maxY = std::max(maxY, local.y);
     }
   }
   float rearAxle = 0;
@@ -152,6 +155,13 @@ CarShape readCarShape(const CarController& car) {
     rearAxle = body.inverseTransformPoint(car.rearWheel->transform().position()).z;
     frontAxle = body.inverseTransformPoint(car.frontWheel->transform().position()).z;
   }
+  // The wheels stand on the ground below the body's colliders.
+  float ground = minY;
+  if (car.rearWheel) {
+    ground = std::min(ground, body.inverseTransformPoint(car.rearWheel->transform().position()).y -
+                                  car.rearWheel->radius);
+  }
+  shape.height = maxY - ground;
   shape.width = maxX - minX;
   shape.length = maxZ - minZ;
   shape.rearOverhang = rearAxle - minZ;

@@ -46,7 +46,7 @@ void distanceLine(const std::vector<double>& in, std::vector<double>& out, std::
 
 }  // namespace
 
-OccupancyGrid::OccupancyGrid(const Course& course) {
+OccupancyGrid::OccupancyGrid(const Course& course, float headroom) : headroom_(headroom) {
   float minX = std::numeric_limits<float>::max();
   float minZ = minX;
   float maxX = -minX;
@@ -155,7 +155,7 @@ void OccupancyGrid::placeObstacles(const Course& course) {
           continue;
         }
         float ground = height_[index(column, row)];
-        if (std::isnan(ground) || (top > ground + kResting && bottom < ground + kHeadroom)) {
+        if (std::isnan(ground) || (top > ground + kResting && bottom < ground + headroom_)) {
           blocked_[index(column, row)] = 1;
         }
       }

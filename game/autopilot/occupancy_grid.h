@@ -21,12 +21,13 @@ class OccupancyGrid {
   static constexpr float kEdgeStep = 0.12f;
   // A surface whose top is higher than this is not driven on (it is a wall to the car).
   static constexpr float kHighestSurface = 0.8f;
-  // Obstacle parts higher than this above the ground pass over the car.
+  // Obstacle parts higher than this above the ground pass over a car, unless it is told its
+  // own height.
   static constexpr float kHeadroom = 2.2f;
   // Open ground kept round the course's surfaces, so the edge of the grid is blocked.
   static constexpr float kBorder = 1.0f;
 
-  explicit OccupancyGrid(const Course& course);
+  explicit OccupancyGrid(const Course& course, float headroom = kHeadroom);
 
   // Metres from `point` to the nearest blocked cell: 0 on a blocked cell, a little less than
   // the true distance elsewhere (the grid's coarseness counts against the car).
@@ -49,6 +50,7 @@ class OccupancyGrid {
   void markEdges();
   void measureClearance();
 
+  float headroom_;
   platform::Vec2 origin_;  // the corner of cell (0, 0)
   int columns_ = 0;
   int rows_ = 0;

@@ -20,6 +20,9 @@ PathFollower::PathFollower(Plan plan, const CarShape& car, FollowerSettings sett
     }
   }
   finished_ = plan_.points.empty();
+  for (const PathPoint& p : plan_.points) {
+    tightestCurvature_ = std::max(tightestCurvature_, std::fabs(p.curvature));
+  }
 }
 
 float PathFollower::distanceAlong() const {
@@ -49,7 +52,19 @@ float PathFollower::wantedSpeed(float holdAt) const {
   bool lastLeg = leg_ + 1 == legs_.size();
   float here = plan_.points[nearest_].distance;
   float legEnd = plan_.points[leg.end - 1].distance;
-  float speed = settings_.cruiseSpeed;
+  float speed = leg.gear < 0 ? settings_.reverseSpeed : settings_.cruiseSpeed;
+  // Slow for the tight turns ahead, in time to have slowed on reaching them.
+  float turning = std::min(speed, settings_.turningSpeed);
+  for (std::size_t i = nearest_; i < leg.end; ++i) {
+    const PathPoint& p = plan_.points[i];
+    float ahead = p.distance - here;
+    if (speed * speed - turning * turning < 2 * kBraking * ahead) {
+      break;
+    }
+    if (std::fabs(p.curvature) > kTightTurn * tightestCurvature_) {
+      speed = std::min(speed, std::sqrt(turning * turning + 2 * kBraking * ahead));
+    }
+  }
   // Stop at the end of every leg but the last, and wherever the way is held.
   float stopAt = lastLeg ? legEnd + kOverrun : legEnd;
   if (holdAt >= 0 && holdAt < stopAt) {
@@ -58,7 +73,7 @@ float PathFollower::wantedSpeed(float holdAt) const {
   float left = std::max(0.0f, stopAt - here);
   speed = std::min(speed, std::sqrt(2 * kBraking * left));
   if (lastLeg && here >= legEnd - kArrived) {
-    speed = std::min(settings_.cruiseSpeed, std::max(speed, kCrawl));
+    speed = kCrawl;
   }
   if (left <= kArrived) {
     speed = 0;
@@ -129,7 +144,7 @@ void PathFollower::pressSteering(float current, float wanted, Controls& controls
   }
 }
 
-Controls PathFollower::drive(const CarState& car, float holdAt) {
+Controls PathFollower::drive(const CarState& car, float holdAt, float frameSeconds) {
   Controls controls;
   controls.reverseGear = car.reverseGear;
   if (finished_ || lost_) {
@@ -173,8 +188,20 @@ Controls PathFollower::drive(const CarState& car, float holdAt) {
       return controls;
     }
   }
+  float steer = steerAngle(car);
+  pressSteering(car.steerDegrees, steer, controls);
+  if (std::fabs(car.speed) < kMovingOff && std::fabs(steer - car.steerDegrees) > kSteerBeforeMoving) {
+    // As a driver does at a standstill: the wheels first, then off.
+    controls.brake = true;
+    return controls;
+  }
   pressPedals(car, wanted, controls);
-  pressSteering(car.steerDegrees, steerAngle(car), controls);
+  stuckFor_ = controls.accelerate && std::fabs(car.speed) < kStopped ? stuckFor_ + frameSeconds : 0;
+  if (stuckFor_ > kStuckSeconds) {
+    lost_ = true;
+    controls.accelerate = false;
+    controls.brake = true;
+  }
   return controls;
 }
 

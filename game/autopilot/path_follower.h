@@ -32,9 +32,9 @@ struct Controls {
 };
 
 struct FollowerSettings {
-  float cruiseSpeed = 12 / 3.6f;  // metres per second: a human pace, 12 km/h
-  float nearSpeed = 5 / 3.6f;     // close to an obstacle or a stop
-  float nearClearance = 0.6f;     // closer than this beyond the planned clearance is "near"
+  float cruiseSpeed = 12 / 3.6f;   // metres per second: a human pace, 12 km/h
+  float turningSpeed = 6 / 3.6f;   // on a tight turn
+  float reverseSpeed = 6 / 3.6f;   // backing
 };
 
 class PathFollower {
@@ -47,8 +47,15 @@ class PathFollower {
   // Pedal bands round the wanted speed.
   static constexpr float kSpeedBand = 0.15f;
   // Pure pursuit's look-ahead, growing with speed.
-  static constexpr float kLookAheadLeast = 1.6f;
-  static constexpr float kLookAheadPerSpeed = 0.5f;
+  static constexpr float kLookAheadLeast = 1.2f;
+  static constexpr float kLookAheadPerSpeed = 0.4f;
+  // A turn tighter than this share of the tightest is driven at the turning speed.
+  static constexpr float kTightTurn = 0.4f;
+  // Before moving off, the wheels are first turned to within this of the wanted angle.
+  static constexpr float kSteerBeforeMoving = 8;
+  static constexpr float kMovingOff = 0.3f;
+  // Pressing the accelerator this long without moving means the car is stuck.
+  static constexpr float kStuckSeconds = 1.5f;
   // The wheels are "there" this close to the wanted angle.
   static constexpr float kSteerTolerance = 1.5f;
   // Off the path by more than this, the plan is given up and made again.
@@ -61,7 +68,7 @@ class PathFollower {
 
   // The buttons for this frame. `holdAt`: a distance along the path the car must not pass
   // (a shut barrier ahead), or a negative number for none.
-  Controls drive(const CarState& car, float holdAt);
+  Controls drive(const CarState& car, float holdAt, float frameSeconds);
 
   bool finished() const { return finished_; }
   bool lost() const { return lost_; }
@@ -91,7 +98,8 @@ class PathFollower {
   float offPath_ = 0;
   bool finished_ = false;
   bool lost_ = false;
-  bool changingGear_ = false;
+  float stuckFor_ = 0;
+  float tightestCurvature_ = 0;
 };
 
 }  // namespace game::autopilot

@@ -100,6 +100,21 @@ float Planner::bodyClearance(const Pose& pose) const {
   return std::max(discs, outline - kOutlineSpacing / 2);
 }
 
+bool Planner::bodyTouches(const Pose& pose) const {
+  // Every cell under the body, less the grid's own allowance round its edge.
+  float step = OccupancyGrid::kCellSize / 2;
+  float inset = OccupancyGrid::kCellSize + kOutlineSpacing / 2;
+  for (float ahead = -car_.rearOverhang + inset; ahead <= car_.length - car_.rearOverhang - inset;
+       ahead += step) {
+    for (float left = -car_.width / 2 + inset; left <= car_.width / 2 - inset; left += step) {
+      if (grid_.blocked(pose.point(ahead, left))) {
+        return true;
+      }
+    }
+  }
+  return false;
+}
+
 bool Planner::reachesSpot(const Pose& pose, const Box& spot) const {
   GroundRect body = bodyRect(pose, car_, -kSpotDepth);
   return overlaps(body, spot.groundRect());
@@ -246,11 +261,11 @@ bool Planner::finishBySpotCurve(const Node& node, const Box& spot, float require
 bool Planner::plan(Pose start, const Box& spot, Plan& result, std::string& error) {
   result = Plan{};
   float startClearance = bodyClearance(start);
-  if (startClearance <= 0) {
+  if (bodyTouches(start)) {
     error = "the car's start touches an obstacle or an edge";
     return false;
   }
-  float startSlack = std::min(settings_.clearance, startClearance * 0.9f);
+  float startSlack = std::min(settings_.clearance, startClearance - kStartShave);
   auto required = [&](float travelled) {
     return std::min(settings_.clearance, startSlack + kStartEasing * travelled);
   };

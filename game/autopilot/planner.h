@@ -48,7 +48,7 @@ class Planner {
   static constexpr float kReverseFactor = 1.4f;
   static constexpr float kGearChangeCost = 5.0f;
   static constexpr float kSteerFactor = 0.1f;
-  static constexpr float kSteerChangeCost = 0.15f;
+  static constexpr float kSteerChangeCost = 0.5f;
   // A pose keeping less than this beyond the clearance pays for it.
   static constexpr float kComfortMargin = 0.6f;
   static constexpr float kCrowdingCost = 2.0f;
@@ -59,6 +59,7 @@ class Planner {
   // A car starting closer to an obstacle than the clearance may leave as close, widening the
   // clearance by this much per metre driven.
   static constexpr float kStartEasing = 0.15f;
+  static constexpr float kStartShave = 0.02f;
   // A Reeds-Shepp curve into the spot is tried from every so many poses, once the estimate
   // left is short enough.
   static constexpr int kAnalyticEvery = 10;
@@ -72,6 +73,8 @@ class Planner {
   // The least distance from the body at `pose` to a blocked cell.
   float bodyClearance(const Pose& pose) const;
   bool reachesSpot(const Pose& pose, const Box& spot) const;
+  // Part of the body stands on a blocked cell.
+  bool bodyTouches(const Pose& pose) const;
 
  private:
   struct Node;

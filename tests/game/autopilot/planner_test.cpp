@@ -99,7 +99,7 @@ TEST(Planner, RefusesAStartInsideAnObstacle) {
   Planner planner(grid, vantorLike());
   Plan plan;
   std::string error;
-  EXPECT_FALSE(planner.plan({2.5f, -1.3f, kHalfPi}, course.parkingSpot, plan, error));
+  EXPECT_FALSE(planner.plan({3.0f, -1.3f, kHalfPi}, course.parkingSpot, plan, error));
   EXPECT_EQ(error, "the car's start touches an obstacle or an edge");
 }
 
