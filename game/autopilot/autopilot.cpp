@@ -37,7 +37,9 @@ platform::ScriptEvent call(const char* operation, bool flag) {
   return event;
 }
 
-bool levelOver() { return General::gameOver.get() || General::levelComplete.get(); }
+bool levelOver() {
+  return General::gameOver.get() || General::levelComplete.get();
+}
 
 }  // namespace
 
@@ -50,7 +52,9 @@ Autopilot::Autopilot(PlannerSettings planner, FollowerSettings follower)
 
 Autopilot::~Autopilot() = default;
 
-const Plan* Autopilot::currentPlan() const { return follower_ ? &follower_->plan() : nullptr; }
+const Plan* Autopilot::currentPlan() const {
+  return follower_ ? &follower_->plan() : nullptr;
+}
 
 void Autopilot::readLevel(const platform::Engine& engine, General& level) {
   const CarController& car = *level.thisCarController;
@@ -97,13 +101,28 @@ void Autopilot::plan() {
     giveUp(error);
     return;
   }
-  platform::Log::info("Autopilot planned " + std::to_string(plan.length) + " m with " +
-                      std::to_string(plan.directionChanges) + " changes of direction");
+  std::string legs;
+  float legStart = 0;
+  for (std::size_t i = 1; i <= plan.points.size(); ++i) {
+    if (i == plan.points.size() || plan.points[i].gear != plan.points[i - 1].gear) {
+      char leg[32];
+      std::snprintf(
+          leg, sizeof leg, " %+.1f",
+          (plan.points[i - 1].distance - legStart) * static_cast<float>(plan.points[i - 1].gear));
+      legs += leg;
+      legStart = plan.points[i - 1].distance;
+    }
+  }
+  char line[160];
+  std::snprintf(line, sizeof line,
+                "Autopilot planned from %.1f, %.1f heading %.0f, legs (m):", state.pose.x,
+                state.pose.y, state.pose.heading * platform::kRadToDeg);
+  platform::Log::info(line + legs);
   if (summary_.plans == 1) {
     summary_.pathLength = plan.length;
     summary_.directionChanges = plan.directionChanges;
   }
-  follower_ = std::make_unique<PathFollower>(std::move(plan), car_, followerSettings_);
+  follower_ = std::make_unique<PathFollower>(std::move(plan), *planner_, car_, followerSettings_);
   placeGatesOnPlan();
   stage_ = Stage::driving;
 }
@@ -253,8 +272,7 @@ void Autopilot::beforeFrame(platform::Engine& engine, std::vector<platform::Scri
     return;
   }
   CarState state = carState();
-  summary_.leastClearance =
-      std::min(summary_.leastClearance, planner_->bodyClearance(state.pose));
+  summary_.leastClearance = std::min(summary_.leastClearance, planner_->bodyClearance(state.pose));
   float hold = holdPoint(now_);
   // A line every half second, for whoever studies a run in its log.
   constexpr double kTraceSeconds = 0.5;

@@ -28,7 +28,7 @@ namespace game::autopilot {
 
 // How a run went, for the proof table.
 struct AutopilotSummary {
-  std::string error;  // why the autopilot gave up, empty if it did not
+  std::string error;    // why the autopilot gave up, empty if it did not
   float speedCap = 0;   // metres per second
   float clearance = 0;  // planned between the body and every obstacle, metres
   int plans = 0;
@@ -83,7 +83,8 @@ class Autopilot {
   void placeGatesOnPlan();
   float holdPoint(double now);
   CarState carState() const;
-  void press(const Controls& wanted, const General& level, std::vector<platform::ScriptEvent>& calls);
+  void press(const Controls& wanted, const General& level,
+             std::vector<platform::ScriptEvent>& calls);
   void releaseAll(std::vector<platform::ScriptEvent>& calls);
   void giveUp(const std::string& why);
 

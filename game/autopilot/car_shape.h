@@ -29,7 +29,7 @@ struct CarShape {
   float width = 1.8f;
   float length = 4.4f;
   float rearOverhang = 0.9f;  // from the rear axle back to the tail
-  float height = 1.5f;  // from the ground to the roof
+  float height = 1.5f;        // from the ground to the roof
   float wheelbase = 2.6f;
   float steeringLockDegrees = 40;
   // Where the rear axle sits along the car, ahead of the body's origin (negative: behind it).
@@ -44,7 +44,9 @@ struct CarShape {
     return std::sqrt(width * width / 4 + halfStep * halfStep);
   }
   // The centre of disc `i`, as a distance ahead of the rear axle.
-  float discOffset(int i) const { return -rearOverhang + (static_cast<float>(i) + 0.5f) * length / kDiscs; }
+  float discOffset(int i) const {
+    return -rearOverhang + (static_cast<float>(i) + 0.5f) * length / kDiscs;
+  }
   float centreOffset() const { return length / 2 - rearOverhang; }
   // The tightest curvature (1 / turning radius) the planner asks of the car at `lockDegrees`.
   float curvatureAt(float lockDegrees) const {

@@ -52,7 +52,10 @@ struct Gate {
 };
 
 struct Course {
-  std::vector<Box> surfaces;   // ground, decks and ramps: where the wheels may roll
+  std::vector<Box> surfaces;  // ground, decks and ramps: where the wheels may roll
+  std::vector<Box> floors;    // ground that is out of bounds inside a no-floor zone
+  // Where the floor must not be touched: between the two ends of a raised plank's deck.
+  std::vector<GroundRect> noFloorZones;
   std::vector<Box> obstacles;  // touching one costs a star
   std::vector<Gate> gates;
   Box parkingSpot;  // the trigger that wins the level

@@ -4,10 +4,11 @@
 #include <cmath>
 #include <limits>
 
-#include "game/mechanics/closing_barrier.h"
 #include "game/autopilot/occupancy_grid.h"
+#include "game/mechanics/closing_barrier.h"
 #include "game/mechanics/floor_barrier.h"
 #include "game/vehicle/car_controller.h"
+#include "game/vehicle/get_ground_hit_script.h"
 #include "platform/core/engine.h"
 #include "platform/core/scene_object.h"
 #include "platform/physics/box_collider.h"
@@ -34,10 +35,15 @@ bool isObstacleTag(const std::string& tag) {
   return tag == CarController::kObstaclesTag || tag == CarController::kBlinkingTag;
 }
 
+// How far to either side of a plank the water below it reaches.
+constexpr float kPlankWaterHalfWidth = 15;
+
 struct Reader {
   const SceneObject* car;
   CourseView& view;
   bool spotFound = false;
+  std::vector<platform::Vec2> plankStarts;
+  std::vector<platform::Vec2> plankLeaves;
 
   void visit(SceneObject& object) {
     if (!object.activeInHierarchy() || &object == car) {
@@ -65,13 +71,43 @@ struct Reader {
       if (object.tag() == CarController::kParkingTag && !spotFound) {
         view.course.parkingSpot = box;
         spotFound = true;
+      } else if (object.tag() == CarController::kPlankStartTag) {
+        plankStarts.push_back({box.centre.x, box.centre.z});
+      } else if (object.tag() == CarController::kPlankLeaveTag) {
+        plankLeaves.push_back({box.centre.x, box.centre.z});
       }
       return;
     }
     if (isObstacleTag(object.tag()) || topOf(box) > OccupancyGrid::kHighestSurface) {
       view.course.obstacles.push_back(box);
+    } else if (object.tag() == GetGroundHitScript::kFloorTag) {
+      view.course.floors.push_back(box);
     } else {
       view.course.surfaces.push_back(box);
+    }
+  }
+
+  // From each plank's start to the end nearest it, the floor beside the deck is water.
+  void markPlanks() {
+    for (platform::Vec2 start : plankStarts) {
+      const platform::Vec2* leave = nullptr;
+      for (const platform::Vec2& candidate : plankLeaves) {
+        if (!leave ||
+            platform::Vec2::distance(start, candidate) < platform::Vec2::distance(start, *leave)) {
+          leave = &candidate;
+        }
+      }
+      if (!leave) {
+        continue;
+      }
+      platform::Vec2 along = *leave - start;
+      float length = along.length();
+      if (length <= 0) {
+        continue;
+      }
+      along = along / length;
+      view.course.noFloorZones.push_back(
+          {(start + *leave) / 2, {along, {-along.y, along.x}}, {length / 2, kPlankWaterHalfWidth}});
     }
   }
 
@@ -113,10 +149,11 @@ bool GateView::open() const {
 bool readCourse(const platform::Engine& engine, const CarController& car, CourseView& view,
                 std::string& error) {
   view = CourseView{};
-  Reader reader{&car.sceneObject(), view};
+  Reader reader{&car.sceneObject(), view, false, {}, {}};
   for (SceneObject* root : engine.rootObjects()) {
     reader.visit(*root);
   }
+  reader.markPlanks();
   if (!reader.spotFound) {
     error = "the level has no parking spot (a trigger tagged \"" +
             std::string(CarController::kParkingTag) + "\")";

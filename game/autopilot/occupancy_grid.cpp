@@ -51,14 +51,16 @@ OccupancyGrid::OccupancyGrid(const Course& course, float headroom) : headroom_(h
   float minZ = minX;
   float maxX = -minX;
   float maxZ = -minX;
-  for (const Box& surface : course.surfaces) {
+  std::vector<Box> ground = course.surfaces;
+  ground.insert(ground.end(), course.floors.begin(), course.floors.end());
+  for (const Box& surface : ground) {
     auto b = surface.groundBounds();
     minX = std::min(minX, b[0]);
     minZ = std::min(minZ, b[1]);
     maxX = std::max(maxX, b[2]);
     maxZ = std::max(maxZ, b[3]);
   }
-  if (course.surfaces.empty()) {
+  if (ground.empty()) {
     minX = minZ = maxX = maxZ = 0;
   }
   origin_ = {minX - kBorder, minZ - kBorder};
@@ -106,7 +108,8 @@ bool OccupancyGrid::blocked(Vec2 point) const {
 
 // Every cell takes the height of the highest drivable surface top above it.
 void OccupancyGrid::layGround(const Course& course) {
-  for (const Box& surface : course.surfaces) {
+  std::vector<std::uint8_t> floorOnTop(height_.size(), 0);
+  auto lay = [&](const Box& surface, bool isFloor) {
     auto b = surface.groundBounds();
     int c0 = 0, r0 = 0, c1 = 0, r1 = 0;
     cellOf({std::max(b[0], origin_.x), std::max(b[1], origin_.y)}, c0, r0);
@@ -124,6 +127,23 @@ void OccupancyGrid::layGround(const Course& course) {
         float& height = height_[index(column, row)];
         if (std::isnan(height) || top > height) {
           height = top;
+          floorOnTop[index(column, row)] = isFloor ? 1 : 0;
+        }
+      }
+    }
+  };
+  for (const Box& surface : course.surfaces) {
+    lay(surface, false);
+  }
+  for (const Box& surface : course.floors) {
+    lay(surface, true);
+  }
+  for (const GroundRect& zone : course.noFloorZones) {
+    for (int row = 0; row < rows_; ++row) {
+      for (int column = 0; column < columns_; ++column) {
+        GroundRect cell{cellCentre(column, row), {{1, 0}, {0, 1}}, {0, 0}};
+        if (floorOnTop[index(column, row)] && overlaps(cell, zone)) {
+          blocked_[index(column, row)] = 1;
         }
       }
     }
@@ -177,9 +197,9 @@ void OccupancyGrid::markEdges() {
           continue;
         }
         float there = height_[index(n[0], n[1])];
+        // The drop is blocked, the brink is not: a wheel may run along a deck's edge.
         if (!std::isnan(there) && std::fabs(here - there) > kEdgeStep) {
-          edge[index(column, row)] = 1;
-          edge[index(n[0], n[1])] = 1;
+          edge[here < there ? index(column, row) : index(n[0], n[1])] = 1;
         }
       }
     }
@@ -217,7 +237,9 @@ void OccupancyGrid::measureClearance() {
   // Centre to centre, less a cell: the nearest blocked cell's edge may be that much nearer.
   clearance_.resize(cells);
   for (std::size_t i = 0; i < cells; ++i) {
-    clearance_[i] = blocked_[i] ? 0 : std::max(0.0f, static_cast<float>(std::sqrt(squared[i]) - 1.0) * kCellSize);
+    clearance_[i] =
+        blocked_[i] ? 0
+                    : std::max(0.0f, static_cast<float>(std::sqrt(squared[i]) - 1.0) * kCellSize);
   }
 }
 

@@ -3,7 +3,7 @@
 // The ground of a course cut into small square cells, each either open or blocked, and for
 // every cell its distance to the nearest blocked one. A cell is blocked when an obstacle stands
 // on it, when no surface lies under it, or when it sits on an edge: a step between neighbouring
-// cells too tall for a wheel, such as the side of a raised plank and the drop beside it.
+// cells too tall for a wheel: the cell below such a step, as the drop beside a raised plank.
 // Moving barriers are left open: the driver waits for them instead.
 
 #include <cstdint>

@@ -10,8 +10,9 @@ using platform::Vec2;
 
 }  // namespace
 
-PathFollower::PathFollower(Plan plan, const CarShape& car, FollowerSettings settings)
-    : plan_(std::move(plan)), car_(car), settings_(settings) {
+PathFollower::PathFollower(Plan plan, const Planner& planner, const CarShape& car,
+                           FollowerSettings settings)
+    : plan_(std::move(plan)), planner_(planner), car_(car), settings_(settings) {
   std::size_t begin = 0;
   for (std::size_t i = 1; i <= plan_.points.size(); ++i) {
     if (i == plan_.points.size() || plan_.points[i].gear != plan_.points[begin].gear) {
@@ -63,6 +64,10 @@ float PathFollower::wantedSpeed(float holdAt) const {
     }
     if (std::fabs(p.curvature) > kTightTurn * tightestCurvature_) {
       speed = std::min(speed, std::sqrt(turning * turning + 2 * kBraking * ahead));
+    }
+    if (p.clearance < settings_.nearClearance) {
+      float near = settings_.nearSpeed;
+      speed = std::min(speed, std::sqrt(near * near + 2 * kBraking * ahead));
     }
   }
   // Stop at the end of every leg but the last, and wherever the way is held.
@@ -144,6 +149,18 @@ void PathFollower::pressSteering(float current, float wanted, Controls& controls
   }
 }
 
+bool PathFollower::aboutToTouch(const CarState& car) const {
+  float travel = std::fabs(car.speed) * kLookOutSeconds;
+  if (travel < kArrived) {
+    return false;
+  }
+  int gear = car.speed < 0 ? -1 : 1;
+  float curvature = -std::tan(car.steerDegrees * platform::kDegToRad) / car_.wheelbase;
+  Pose ahead = driveArc(car.pose, gear, curvature, travel);
+  return planner_.bodyClearance(ahead) < kDanger &&
+         planner_.bodyClearance(ahead) < planner_.bodyClearance(car.pose);
+}
+
 Controls PathFollower::drive(const CarState& car, float holdAt, float frameSeconds) {
   Controls controls;
   controls.reverseGear = car.reverseGear;
@@ -188,9 +205,16 @@ Controls PathFollower::drive(const CarState& car, float holdAt, float frameSecon
       return controls;
     }
   }
+  if (aboutToTouch(car)) {
+    stoppedShort_ = true;
+    lost_ = true;
+    controls.brake = true;
+    return controls;
+  }
   float steer = steerAngle(car);
   pressSteering(car.steerDegrees, steer, controls);
-  if (std::fabs(car.speed) < kMovingOff && std::fabs(steer - car.steerDegrees) > kSteerBeforeMoving) {
+  if (std::fabs(car.speed) < kMovingOff &&
+      std::fabs(steer - car.steerDegrees) > kSteerBeforeMoving) {
     // As a driver does at a standstill: the wheels first, then off.
     controls.brake = true;
     return controls;

@@ -32,9 +32,11 @@ struct Controls {
 };
 
 struct FollowerSettings {
-  float cruiseSpeed = 12 / 3.6f;   // metres per second: a human pace, 12 km/h
-  float turningSpeed = 6 / 3.6f;   // on a tight turn
-  float reverseSpeed = 6 / 3.6f;   // backing
+  float cruiseSpeed = 12 / 3.6f;  // metres per second: a human pace, 12 km/h
+  float turningSpeed = 6 / 3.6f;  // on a tight turn
+  float reverseSpeed = 6 / 3.6f;  // backing
+  float nearSpeed = 5 / 3.6f;     // where the way passes close to an obstacle
+  float nearClearance = 0.7f;     // closer than this is "close"
 };
 
 class PathFollower {
@@ -54,6 +56,10 @@ class PathFollower {
   // Before moving off, the wheels are first turned to within this of the wanted angle.
   static constexpr float kSteerBeforeMoving = 8;
   static constexpr float kMovingOff = 0.3f;
+  // The car stops at once if it would come closer than this to a blocked cell within the
+  // look-out time at its speed and steering.
+  static constexpr float kDanger = -0.02f;
+  static constexpr float kLookOutSeconds = 0.3f;
   // Pressing the accelerator this long without moving means the car is stuck.
   static constexpr float kStuckSeconds = 1.5f;
   // The wheels are "there" this close to the wanted angle.
@@ -64,7 +70,8 @@ class PathFollower {
   static constexpr float kCrawl = 0.6f;
   static constexpr float kOverrun = 1.5f;
 
-  PathFollower(Plan plan, const CarShape& car, FollowerSettings settings = {});
+  PathFollower(Plan plan, const Planner& planner, const CarShape& car,
+               FollowerSettings settings = {});
 
   // The buttons for this frame. `holdAt`: a distance along the path the car must not pass
   // (a shut barrier ahead), or a negative number for none.
@@ -72,6 +79,8 @@ class PathFollower {
 
   bool finished() const { return finished_; }
   bool lost() const { return lost_; }
+  // It stopped short of an obstacle it was about to touch.
+  bool stoppedShort() const { return stoppedShort_; }
   const Plan& plan() const { return plan_; }
   // How far along the path the car has come.
   float distanceAlong() const;
@@ -89,7 +98,10 @@ class PathFollower {
   void pressPedals(const CarState& car, float wanted, Controls& controls) const;
   static void pressSteering(float current, float wanted, Controls& controls);
 
+  bool aboutToTouch(const CarState& car) const;
+
   Plan plan_;
+  const Planner& planner_;
   CarShape car_;
   FollowerSettings settings_;
   std::vector<Leg> legs_;
@@ -98,6 +110,7 @@ class PathFollower {
   float offPath_ = 0;
   bool finished_ = false;
   bool lost_ = false;
+  bool stoppedShort_ = false;
   float stuckFor_ = 0;
   float tightestCurvature_ = 0;
 };

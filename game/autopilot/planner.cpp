@@ -154,8 +154,7 @@ void Planner::measureSpotDistances(const Box& spot) {
       for (int dc = -1; dc <= 1; ++dc) {
         int nc = c + dc;
         int nr = r + dr;
-        if ((dc == 0 && dr == 0) || nc < 0 || nr < 0 || nc >= coarseColumns_ ||
-            nr >= coarseRows_) {
+        if ((dc == 0 && dr == 0) || nc < 0 || nr < 0 || nc >= coarseColumns_ || nr >= coarseRows_) {
           continue;
         }
         if (grid_.clearance(centreOf(nc, nr)) < passable) {
@@ -276,8 +275,8 @@ bool Planner::plan(Pose start, const Box& spot, Plan& result, std::string& error
   auto key = [&](const Pose& p, int gear) {
     auto cx = static_cast<std::int64_t>(std::floor((p.x - grid_.origin().x) / kPositionCell));
     auto cy = static_cast<std::int64_t>(std::floor((p.y - grid_.origin().y) / kPositionCell));
-    auto ch = static_cast<std::int64_t>(wrapAngle(p.heading) / kTwoPi * kHeadingCells) %
-              kHeadingCells;
+    auto ch =
+        static_cast<std::int64_t>(wrapAngle(p.heading) / kTwoPi * kHeadingCells) % kHeadingCells;
     return ((cx * 100000 + cy) * kHeadingCells + ch) * 2 + (gear > 0 ? 1 : 0);
   };
   std::unordered_map<std::int64_t, int> best;
@@ -369,7 +368,8 @@ bool Planner::plan(Pose start, const Box& spot, Plan& result, std::string& error
   result.length = points.back().distance;
   result.leastClearance = std::numeric_limits<float>::max();
   for (std::size_t i = 0; i < points.size(); ++i) {
-    result.leastClearance = std::min(result.leastClearance, bodyClearance(points[i].pose));
+    points[i].clearance = bodyClearance(points[i].pose);
+    result.leastClearance = std::min(result.leastClearance, points[i].clearance);
     if (i > 0 && points[i].gear != points[i - 1].gear) {
       ++result.directionChanges;
     }

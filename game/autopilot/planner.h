@@ -18,9 +18,10 @@ namespace game::autopilot {
 
 struct PathPoint {
   Pose pose;
-  int gear = 1;          // +1 forwards, -1 backwards
-  float curvature = 0;   // of the steering: 1 / radius, positive to the left
-  float distance = 0;    // along the path from its start
+  int gear = 1;         // +1 forwards, -1 backwards
+  float curvature = 0;  // of the steering: 1 / radius, positive to the left
+  float distance = 0;   // along the path from its start
+  float clearance = 0;  // between the body and the nearest blocked cell
 };
 
 struct Plan {
@@ -32,8 +33,9 @@ struct Plan {
 };
 
 struct PlannerSettings {
-  float clearance = 0.3f;        // kept between the body and every obstacle
-  float lockDegrees = 32;        // the steering the plan asks for, short of the car's lock
+  float clearance = 0.3f;  // kept between the body and every obstacle
+  float lockDegrees =
+      28;  // the steering the plan asks for, well short of the car's lock: the tyres slip
   int maximumExpansions = 250000;
 };
 
@@ -48,9 +50,9 @@ class Planner {
   static constexpr float kReverseFactor = 1.4f;
   static constexpr float kGearChangeCost = 5.0f;
   static constexpr float kSteerFactor = 0.1f;
-  static constexpr float kSteerChangeCost = 0.5f;
+  static constexpr float kSteerChangeCost = 0.8f;
   // A pose keeping less than this beyond the clearance pays for it.
-  static constexpr float kComfortMargin = 0.6f;
+  static constexpr float kComfortMargin = 0.8f;
   static constexpr float kCrowdingCost = 2.0f;
   // How far into the parking trigger the body must reach.
   static constexpr float kSpotDepth = 0.25f;

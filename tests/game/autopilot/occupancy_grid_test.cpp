@@ -31,7 +31,7 @@ TEST(OccupancyGrid, BlocksObstaclesEdgesAndTheVoid) {
       {"open floor", {-6, 10}, false},
       {"the deck's middle", {0, 10}, false},
       {"the ramp up, halfway", {0, 2}, false},
-      {"the deck's side", {1.5f, 10}, true},
+      {"the deck's brink", {1.45f, 10}, false},
       {"the floor beside the deck", {1.55f, 10}, true},
       {"the ramp's side near its top", {1.5f, 3.5f}, true},
       {"the cone", {5, 0}, true},
@@ -44,8 +44,8 @@ TEST(OccupancyGrid, BlocksObstaclesEdgesAndTheVoid) {
 
 TEST(OccupancyGrid, ClearanceIsTheDistanceToTheNearestBlockedCell) {
   OccupancyGrid grid(plankCourse());
-  // Half the deck's width, less the edge cells and the grid's own allowance.
-  EXPECT_NEAR(grid.clearance({0, 10}), 1.4f, 0.15f);
+  // Half the deck's width, less the grid's own allowance.
+  EXPECT_NEAR(grid.clearance({0, 10}), 1.5f, 0.15f);
   // The cone's side is 0.2 from its centre.
   EXPECT_NEAR(grid.clearance({7, 0}), 1.8f, 0.15f);
   EXPECT_EQ(grid.clearance({5, 0}), 0);

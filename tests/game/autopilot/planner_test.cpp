@@ -28,10 +28,10 @@ Course yardWithPocket() {
   using namespace fixture;
   Course course;
   course.surfaces.push_back(floor(-12, -8, 6, 8));
-  course.obstacles = {wall(-3.5f, -5, 3.5f, -5), wall(-3.5f, 5, 3.5f, 5),  wall(3.5f, -5, 3.5f, 5),
-                      wall(-3.5f, -5, -3.5f, -1.8f), wall(-3.5f, 1.8f, -3.5f, 5),
-                      wall(-9.5f, -1.8f, -3.5f, -1.8f), wall(-9.5f, 1.8f, -3.5f, 1.8f),
-                      wall(-9.5f, -1.8f, -9.5f, 1.8f)};
+  course.obstacles = {wall(-3.5f, -5, 3.5f, -5),      wall(-3.5f, 5, 3.5f, 5),
+                      wall(3.5f, -5, 3.5f, 5),        wall(-3.5f, -5, -3.5f, -1.8f),
+                      wall(-3.5f, 1.8f, -3.5f, 5),    wall(-9.5f, -1.8f, -3.5f, -1.8f),
+                      wall(-9.5f, 1.8f, -3.5f, 1.8f), wall(-9.5f, -1.8f, -9.5f, 1.8f)};
   course.parkingSpot = spot(-8.6f, 0, -90);
   return course;
 }
@@ -60,7 +60,9 @@ TEST(Planner, TurnsRoundInATightYardWithTheGearChanged) {
   EXPECT_GE(plan.directionChanges, 1);
   // The path is continuous: no jump between its points.
   for (std::size_t i = 1; i < plan.points.size(); ++i) {
-    EXPECT_LT(platform::Vec2::distance(plan.points[i].pose.position(), plan.points[i - 1].pose.position()), 0.15f);
+    EXPECT_LT(platform::Vec2::distance(plan.points[i].pose.position(),
+                                       plan.points[i - 1].pose.position()),
+              0.15f);
   }
 }
 
@@ -68,7 +70,8 @@ TEST(Planner, ParksStraightAheadWithoutReversing) {
   using namespace fixture;
   Course course;
   course.surfaces.push_back(floor(-5, -5, 5, 20));
-  course.obstacles = {wall(-2.5f, -5, -2.5f, 16), wall(2.5f, -5, 2.5f, 16), wall(-2.5f, 16, 2.5f, 16)};
+  course.obstacles = {wall(-2.5f, -5, -2.5f, 16), wall(2.5f, -5, 2.5f, 16),
+                      wall(-2.5f, 16, 2.5f, 16)};
   course.parkingSpot = spot(0, 14, 0);
   OccupancyGrid grid(course);
   Planner planner(grid, vantorLike());
