@@ -16,13 +16,13 @@
 
 #include "app/component_catalogue.h"
 #include "app/input_replay.h"
-#include "app/level_start.h"
 #include "app/options.h"
 #include "app/report.h"
-#include "game/autopilot/autopilot.h"
+#include "game/game.h"
 #include "platform/audio/audio_system.h"
 #include "platform/core/asset.h"
 #include "platform/core/engine.h"
+#include "platform/core/json_text.h"
 #include "platform/core/log.h"
 #include "platform/input/input_system.h"
 #include "platform/input/sdl_input.h"
@@ -53,15 +53,20 @@ constexpr double kClockTolerance = 1e-9;
 // --until-end lets the end sequence store the result and show its panel before stopping.
 constexpr double kEndSettleSeconds = 3.0;
 
+// A refusal is one line, whatever the argument it quotes holds.
+constexpr std::size_t kMaxRefusalBytes = 1000;
+
 int fail(const std::string& line, int status = kBadUsage) {
-  std::cerr << kApplicationName << ": " << line << '\n';
+  std::cerr << kApplicationName << ": " << platform::quotedForLine(line, kMaxRefusalBytes) << '\n';
   return status;
 }
 
+// A name too long for the file system or a link that loops is just a scene that is not there.
 bool sceneExists(const std::string& name) {
   std::filesystem::path file = platform::AssetLibrary::root() / platform::kSceneFolder /
                                (name + std::string(platform::kSceneFileExtension));
-  return std::filesystem::is_regular_file(file);
+  std::error_code error;
+  return std::filesystem::is_regular_file(file, error);
 }
 
 // An integer when the whole value is a decimal integer, else a text.
@@ -88,7 +93,7 @@ struct StopRule {
     if (engine.quitRequested() || (options.seconds && now + kClockTolerance >= *options.seconds)) {
       return true;
     }
-    if (options.untilEnd && !endedAt && app::levelEnded()) {
+    if (options.untilEnd && !endedAt && game::levelEnded()) {
       endedAt = now;
     }
     return endedAt && now + kClockTolerance >= *endedAt + kEndSettleSeconds;
@@ -101,7 +106,7 @@ struct Feeding {
   const platform::ComponentRegistry* registry = nullptr;
   std::optional<app::InputReplay> replay;
   std::optional<app::InputRecorder> recorder;
-  std::optional<game::autopilot::Autopilot> autopilot;
+  std::optional<game::LevelAutopilot> autopilot;
   std::vector<platform::ScriptEvent> calls;
 
   // The autopilot's operations go through the level controller as an input file's calls do,
@@ -166,9 +171,10 @@ platform::WindowOptions windowOptions(const app::Options& options) {
 void saveKeyedScreenshot(platform::Renderer& renderer, const std::filesystem::path& folder) {
   static int taken = 0;
   std::filesystem::path file;
+  std::error_code error;
   do {
     file = folder / ("screenshot-" + std::to_string(++taken) + ".png");
-  } while (std::filesystem::exists(file));
+  } while (std::filesystem::exists(file, error));
   renderer.saveScreenshot(file);
 }
 
@@ -202,7 +208,7 @@ int runWindowed(platform::Engine& engine, platform::Window& window, platform::Re
     }
     // A call or a notification that takes the player away pauses the level, as on a phone.
     if (window.takeInterruption()) {
-      app::pauseLevelOnInterruption();
+      game::pauseLevelOnInterruption();
     }
     feeding.beforeFrame(engine);
     engine.runFrame(frameSeconds);
@@ -275,7 +281,7 @@ int main(int argc, char** argv) {
     return 0;
   }
 
-  std::string scene = options.level           ? app::kGameplayScene
+  std::string scene = options.level           ? game::kGameplayScene
                       : options.scene.empty() ? kFirstScene
                                               : options.scene;
   if (!sceneExists(scene)) {
@@ -305,7 +311,7 @@ int main(int argc, char** argv) {
     writePreset(preset);
   }
   std::string levelError;
-  if (options.level && !app::storeLevelChoice(*options.level, levelError)) {
+  if (options.level && !game::storeLevelChoice(*options.level, levelError)) {
     return fail(levelError);
   }
   platform::Analytics::open(dataDir);
@@ -365,11 +371,12 @@ int main(int argc, char** argv) {
   }
   platform::SceneLoader loader(registry);
   loader.install(engine);
+  // The loader has written the one line that says what is wrong with the file.
   if (!engine.loadSceneNow(scene)) {
-    return fail("scene '" + scene + "' could not be loaded (see the line above)");
+    return kBadUsage;
   }
   if (options.level) {
-    app::handLevelToRegistry(*options.level);
+    game::handLevelToRegistry(*options.level);
   }
 
   int status = window ? runWindowed(engine, *window, *renderer, options, feeding, dataDir, started)
@@ -381,12 +388,9 @@ int main(int argc, char** argv) {
   platform::Progress::save();
   if (options.reportPath) {
     app::RunReport report{engine.activeSceneName(), engine.time().unscaledTime,
-                          engine.time().frameCount, app::summariseLevel(), std::nullopt};
+                          engine.time().frameCount, game::summariseLevel(), std::nullopt};
     if (feeding.autopilot) {
-      const game::autopilot::AutopilotSummary& s = feeding.autopilot->summary();
-      report.autopilot = app::AutopilotReport{
-          s.error,      s.speedCap * 3.6f,  s.clearance, s.plans,         s.planningSeconds * 1000,
-          s.pathLength, s.directionChanges, s.waits,     s.leastClearance};
+      report.autopilot = feeding.autopilot->report();
     }
     if (!app::writeReport(report, *options.reportPath)) {
       return fail("cannot write the report to '" + *options.reportPath + "'", kFailedRun);

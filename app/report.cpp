@@ -41,7 +41,7 @@ std::string jsonText(const std::string& text) {
 }  // namespace
 
 std::string toJson(const RunReport& report) {
-  const LevelSummary& level = report.level;
+  const game::LevelSummary& level = report.level;
   std::ostringstream json;
   json.precision(6);
   json << std::fixed << "{\"scene\": " << jsonText(report.scene) << ", \"level\": " << level.level
@@ -57,7 +57,7 @@ std::string toJson(const RunReport& report) {
     json << "null";
   }
   if (report.autopilot) {
-    const AutopilotReport& a = *report.autopilot;
+    const game::AutopilotReport& a = *report.autopilot;
     json << std::setprecision(3) << ", \"autopilot\": {\"error\": " << jsonText(a.error)
          << ", \"speed_cap_kmh\": " << a.speedCapKmh << ", \"clearance\": " << a.clearance
          << ", \"plans\": " << a.plans << ", \"planning_ms\": " << a.planningMilliseconds

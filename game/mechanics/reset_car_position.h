@@ -18,6 +18,11 @@ namespace platform {
 class RigidBody;
 }
 
+namespace platform {
+template <class T>
+class ComponentTypeBuilder;
+}  // namespace platform
+
 namespace game {
 
 class CarController;
@@ -39,8 +44,12 @@ class ResetCarPosition final : public platform::Component {
   platform::Quat InitialRotation;
   // Configured.
   platform::Ref<platform::SceneObject> ScrenFadePanel;
+  // The recovery control; hidden on a level without reset points, where it could only record the
+  // fall hint as seen.
+  platform::Ref<platform::SceneObject> RecoverButton;
 
   void describeFields(platform::FieldVisitor& fields) override;
+  static void describeOperations(platform::ComponentTypeBuilder<ResetCarPosition>& type);
 
   // The recovery control's operation.
   void ResetToPredefined();
