@@ -1,5 +1,6 @@
 #include "game/game.h"
 
+#include "game/autopilot/autopilot.h"
 #include "game/cameras/camera_components.h"
 #include "game/garage/garage_components.h"
 #include "game/mechanics/mechanics_components.h"
@@ -76,6 +77,32 @@ void pauseLevelOnInterruption() {
   if (controller && controller->mainControls && controller->mainControls->activeInHierarchy()) {
     controller->PauseGameButton();
   }
+}
+
+LevelAutopilot::LevelAutopilot() : pilot_(std::make_unique<autopilot::Autopilot>()) {}
+LevelAutopilot::~LevelAutopilot() = default;
+
+bool LevelAutopilot::wantsPlan() const { return pilot_->wantsPlan(); }
+void LevelAutopilot::plan() { pilot_->plan(); }
+void LevelAutopilot::notePlanningSeconds(double seconds) { pilot_->notePlanningSeconds(seconds); }
+
+void LevelAutopilot::beforeFrame(platform::Engine& engine,
+                                 std::vector<platform::ScriptEvent>& calls) {
+  pilot_->beforeFrame(engine, calls);
+}
+
+AutopilotReport LevelAutopilot::report() const {
+  constexpr double kMillisecondsPerSecond = 1000;
+  const autopilot::AutopilotSummary& s = pilot_->summary();
+  return {s.error,
+          s.speedCap * CarController::kMetresPerSecondToKmh,
+          s.clearance,
+          s.plans,
+          s.planningSeconds * kMillisecondsPerSecond,
+          s.pathLength,
+          s.directionChanges,
+          s.waits,
+          s.leastClearance};
 }
 
 }  // namespace game
