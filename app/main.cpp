@@ -22,6 +22,7 @@
 #include "platform/audio/audio_system.h"
 #include "platform/core/asset.h"
 #include "platform/core/engine.h"
+#include "platform/core/json_text.h"
 #include "platform/core/log.h"
 #include "platform/input/input_system.h"
 #include "platform/input/sdl_input.h"
@@ -52,15 +53,20 @@ constexpr double kClockTolerance = 1e-9;
 // --until-end lets the end sequence store the result and show its panel before stopping.
 constexpr double kEndSettleSeconds = 3.0;
 
+// A refusal is one line, whatever the argument it quotes holds.
+constexpr std::size_t kMaxRefusalBytes = 1000;
+
 int fail(const std::string& line, int status = kBadUsage) {
-  std::cerr << kApplicationName << ": " << line << '\n';
+  std::cerr << kApplicationName << ": " << platform::quotedForLine(line, kMaxRefusalBytes) << '\n';
   return status;
 }
 
+// A name too long for the file system or a link that loops is just a scene that is not there.
 bool sceneExists(const std::string& name) {
   std::filesystem::path file = platform::AssetLibrary::root() / platform::kSceneFolder /
                                (name + std::string(platform::kSceneFileExtension));
-  return std::filesystem::is_regular_file(file);
+  std::error_code error;
+  return std::filesystem::is_regular_file(file, error);
 }
 
 // An integer when the whole value is a decimal integer, else a text.
@@ -94,10 +100,34 @@ struct StopRule {
   }
 };
 
-// What a run is fed besides the player: an input file and the recording of its input.
+// What a run is fed besides the player: an input file or the autopilot, and the recording of
+// its input.
 struct Feeding {
+  const platform::ComponentRegistry* registry = nullptr;
   std::optional<app::InputReplay> replay;
   std::optional<app::InputRecorder> recorder;
+  std::optional<game::LevelAutopilot> autopilot;
+  std::vector<platform::ScriptEvent> calls;
+
+  // The autopilot's operations go through the level controller as an input file's calls do,
+  // and are recorded as such.
+  void drive(platform::Engine& engine, double now) {
+    if (autopilot->wantsPlan()) {
+      auto started = std::chrono::steady_clock::now();
+      autopilot->plan();
+      autopilot->notePlanningSeconds(
+          std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count());
+    }
+    calls.clear();
+    autopilot->beforeFrame(engine, calls);
+    for (platform::ScriptEvent& call : calls) {
+      call.at = now;
+      app::callLevelOperation(engine, *registry, call);
+      if (recorder) {
+        recorder->recordCall(call);
+      }
+    }
+  }
 
   // Called once before every frame.
   void beforeFrame(platform::Engine& engine) {
@@ -107,6 +137,9 @@ struct Feeding {
     app::InputRecorder* record = recorder ? &*recorder : nullptr;
     if (replay) {
       replay->playDue(engine, now, record);
+    }
+    if (autopilot) {
+      drive(engine, now);
     }
     if (recorder) {
       recorder->recordFed(now);
@@ -138,9 +171,10 @@ platform::WindowOptions windowOptions(const app::Options& options) {
 void saveKeyedScreenshot(platform::Renderer& renderer, const std::filesystem::path& folder) {
   static int taken = 0;
   std::filesystem::path file;
+  std::error_code error;
   do {
     file = folder / ("screenshot-" + std::to_string(++taken) + ".png");
-  } while (std::filesystem::exists(file));
+  } while (std::filesystem::exists(file, error));
   renderer.saveScreenshot(file);
 }
 
@@ -327,6 +361,10 @@ int main(int argc, char** argv) {
   platform::ComponentRegistry registry;
   app::registerComponents(registry);
   Feeding feeding;
+  feeding.registry = &registry;
+  if (options.autopilot) {
+    feeding.autopilot.emplace();
+  }
   if (!options.inputsPath.empty()) {
     feeding.replay.emplace(std::move(inputs), registry);
     if (!feeding.replay->check(inputError)) {
@@ -338,8 +376,9 @@ int main(int argc, char** argv) {
   }
   platform::SceneLoader loader(registry);
   loader.install(engine);
+  // The loader has written the one line that says what is wrong with the file.
   if (!engine.loadSceneNow(scene)) {
-    return fail("scene '" + scene + "' could not be loaded (see the line above)");
+    return kBadUsage;
   }
   if (options.level) {
     game::handLevelToRegistry(*options.level);
@@ -354,7 +393,10 @@ int main(int argc, char** argv) {
   platform::Progress::save();
   if (options.reportPath) {
     app::RunReport report{engine.activeSceneName(), engine.time().unscaledTime,
-                          engine.time().frameCount, game::summariseLevel()};
+                          engine.time().frameCount, game::summariseLevel(), std::nullopt};
+    if (feeding.autopilot) {
+      report.autopilot = feeding.autopilot->report();
+    }
     if (!app::writeReport(report, *options.reportPath)) {
       return fail("cannot write the report to '" + *options.reportPath + "'", kFailedRun);
     }

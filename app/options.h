@@ -42,6 +42,7 @@ struct Options {
   // time, except in runs driven by an input file or taken for a screenshot, which draw at full
   // resolution so the same file always gives the same picture.
   std::optional<float> renderScale;
+  bool autopilot = false;
 };
 
 struct ParseResult {

@@ -20,7 +20,7 @@
 
 #include "bench/level_one_drive.h"
 #include "bench/level_one_session.h"
-#include "game/state/general.h"
+#include "game/level/general.h"
 #include "platform/core/engine.h"
 #include "platform/input/input_system.h"
 #include "platform/render/renderer.h"

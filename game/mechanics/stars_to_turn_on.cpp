@@ -1,12 +1,15 @@
 #include "game/mechanics/stars_to_turn_on.h"
 
+#include <algorithm>
 #include <charconv>
+#include <cstdint>
+#include <limits>
 #include <string>
 #include <string_view>
 
 #include "game/state/custom_player_prefs.h"
 #include "game/state/game_manager.h"
-#include "game/state/general.h"
+#include "game/state/level_controls.h"
 #include "platform/core/fields.h"
 #include "platform/core/log.h"
 #include "platform/store/progress.h"
@@ -15,7 +18,7 @@ namespace game {
 namespace {
 
 int currentStars() {
-  const General* level = General::Instance.get().get();
+  const LevelControls* level = LevelControls::current.get().get();
   return level ? level->CurrentStars : 0;
 }
 
@@ -62,7 +65,11 @@ void StarsToTurnOn::storeRating(int stars) {
     return;
   }
   int total = platform::Progress::getInt(CustomPlayerPrefs::PlayerStarAmount(), 0);
-  platform::Progress::setInt(CustomPlayerPrefs::PlayerStarAmount(), total + (stars - best));
+  // Values near the integer limits (a hand edit) stay at the limit instead of wrapping round.
+  std::int64_t sum = std::int64_t{total} + stars - best;
+  int raised = static_cast<int>(std::clamp<std::int64_t>(sum, std::numeric_limits<int>::min(),
+                                                         std::numeric_limits<int>::max()));
+  platform::Progress::setInt(CustomPlayerPrefs::PlayerStarAmount(), raised);
   platform::Log::info("Level stars stored under key " + key);
   platform::Progress::setInt(key, stars);
 }

@@ -1,7 +1,10 @@
 #include "game/state/level_outcome.h"
 
+#include <algorithm>
+#include <limits>
+
 #include "game/state/custom_player_prefs.h"
-#include "game/state/general.h"
+#include "game/state/level_controls.h"
 #include "platform/store/progress.h"
 
 namespace game {
@@ -25,9 +28,12 @@ std::string_view outcomeName(Outcome outcome) {
 
 LevelOutcome currentOutcome() {
   LevelOutcome summary;
-  summary.level = platform::Progress::getInt(keys::kLevelNumber) + 1;
+  // A stored index no level has still reports without wrapping round.
+  summary.level = std::min(platform::Progress::getInt(keys::kLevelNumber),
+                           std::numeric_limits<int>::max() - 1) +
+                  1;
   summary.crashes = crashCount;
-  const General* level = General::Instance.get().get();
+  const LevelControls* level = LevelControls::current.get().get();
   if (!level) {
     return summary;
   }

@@ -7,15 +7,16 @@
 #include <functional>
 #include <string>
 
+#include "game/level/general.h"
 #include "game/menus/delay_level_buttons.h"
 #include "game/menus/delayed_panels.h"
 #include "game/promotion/rate_game.h"
 #include "game/state/custom_player_prefs.h"
 #include "game/state/game_manager.h"
-#include "game/state/general.h"
 #include "platform/core/engine.h"
 #include "platform/store/progress.h"
 #include "platform/ui/button.h"
+#include "platform/ui/image.h"
 #include "tests/game/shipped_scene.h"
 
 namespace game {
@@ -73,8 +74,17 @@ TEST_F(Scene01PanelsTest, PauseButtonsComeTwoSecondsIntoEveryPauseAndQuitAsksFir
       .invoke();
   EXPECT_TRUE(general->quitgamePanel->activeSelf());
   EXPECT_FALSE(general->pausePanel->activeSelf());
-  general->QuitGameNo();
+  general->quitgamePanel->transform()
+      .find("NoButton")
+      ->sceneObject()
+      .getComponent<platform::Button>()
+      ->onClick()
+      .invoke();
+  EXPECT_FALSE(general->quitgamePanel->activeSelf());
   EXPECT_EQ(platform::Time::timeScale(), 1);
+  EXPECT_FALSE(General::soundsOff) << "the engine is heard again";
+  EXPECT_TRUE(general->mainControls->activeSelf());
+  EXPECT_TRUE(general->steeringWheel->enabled()) << "the wheel steers again";
 }
 
 TEST_F(Scene01PanelsTest, GameOverButtonsComeTwoSecondsAfterThePanel) {
