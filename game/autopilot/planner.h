@@ -65,6 +65,8 @@ class Planner {
   // A Reeds-Shepp curve into the spot is tried from every so many poses, once the estimate
   // left is short enough.
   static constexpr int kAnalyticEvery = 10;
+  // The estimate counts for more than the cost so far: a slightly longer way, found sooner.
+  static constexpr float kHeuristicWeight = 1.5f;
   static constexpr float kAnalyticWithin = 25;
 
   Planner(const OccupancyGrid& grid, const CarShape& car, PlannerSettings settings = {});
@@ -82,6 +84,10 @@ class Planner {
   struct Node;
   void measureSpotDistances(const Box& spot);
   float heuristic(const Pose& pose) const;
+  // The body keeps `required` from every blocked cell (the discs first, the outline if need be).
+  bool bodyClear(const Pose& pose, float required) const;
+  // A lower bound of bodyClearance from the discs alone.
+  float roughClearance(const Pose& pose) const;
   bool arcClear(const Pose& from, int gear, float curvature, float length, float required,
                 Pose& to) const;
   // The cheapest clear Reeds-Shepp curve from `node` to a pose parked nose or tail first.
