@@ -209,7 +209,7 @@ float Planner::roughClearance(const Pose& pose) const {
   return least;
 }
 
-bool Planner::arcClear(const Pose& from, int gear, float curvature, float length, float required,
+bool Planner::arcClear(Pose from, int gear, float curvature, float length, float required,
                        Pose& to) const {
   constexpr float kCheckSpacing = 0.2f;
   int checks = std::max(1, static_cast<int>(std::ceil(length / kCheckSpacing)));
@@ -260,11 +260,14 @@ bool Planner::finishBySpotCurve(const Node& node, const Box& spot, float require
   for (const auto& [cost, curve] : byCost) {
     Pose at = node.pose;
     bool clear = true;
+    int gear = node.gear;
     for (const CurvePiece& piece : *curve) {
-      if (!arcClear(at, piece.gear, piece.curvature, piece.length, required, at)) {
+      if ((gear != 0 && piece.gear != gear && !bodyClear(at, required + kTurnBackMargin)) ||
+          !arcClear(at, piece.gear, piece.curvature, piece.length, required, at)) {
         clear = false;
         break;
       }
+      gear = piece.gear;
     }
     if (clear) {
       bestCurve = curve;
@@ -329,7 +332,13 @@ bool Planner::plan(Pose start, const Box& spot, Plan& result, std::string& error
       goal = at;
       break;
     }
+    // The car may stop a little past where it turns back: a change of gear needs room to spare.
+    bool roomToTurnBack =
+        node.gear == 0 || bodyClear(node.pose, required(node.travelled) + kTurnBackMargin);
     for (int gear : {1, -1}) {
+      if (node.gear != 0 && gear != node.gear && !roomToTurnBack) {
+        continue;
+      }
       for (float curvature : curvatures) {
         Pose to;
         if (!arcClear(node.pose, gear, curvature, kStepLength, required(node.travelled), to)) {
@@ -371,7 +380,8 @@ bool Planner::plan(Pose start, const Box& spot, Plan& result, std::string& error
   std::reverse(chain.begin(), chain.end());
   std::vector<PathPoint>& points = result.points;
   points.push_back({start, nodes[chain.size() > 1 ? chain[1] : chain[0]].gear, 0, 0});
-  auto follow = [&](const Pose& from, int gear, float curvature, float length) {
+  // `from` by value: it may be a point of `points`, which grows.
+  auto follow = [&](Pose from, int gear, float curvature, float length) {
     int pieces = std::max(1, static_cast<int>(std::round(length / kPathSpacing)));
     for (int i = 1; i <= pieces; ++i) {
       Pose p = driveArc(from, gear, curvature, length * static_cast<float>(i) / pieces);

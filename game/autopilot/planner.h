@@ -54,6 +54,8 @@ class Planner {
   // A pose keeping less than this beyond the clearance pays for it.
   static constexpr float kComfortMargin = 0.8f;
   static constexpr float kCrowdingCost = 2.0f;
+  // Where the car changes gear it keeps this much more than the clearance.
+  static constexpr float kTurnBackMargin = 0.25f;
   // How far into the parking trigger the body must reach.
   static constexpr float kSpotDepth = 0.25f;
   // The body's outline is checked at points this far apart.
@@ -88,8 +90,8 @@ class Planner {
   bool bodyClear(const Pose& pose, float required) const;
   // A lower bound of bodyClearance from the discs alone.
   float roughClearance(const Pose& pose) const;
-  bool arcClear(const Pose& from, int gear, float curvature, float length, float required,
-                Pose& to) const;
+  // `from` by value: callers pass the pose `to` is to become.
+  bool arcClear(Pose from, int gear, float curvature, float length, float required, Pose& to) const;
   // The cheapest clear Reeds-Shepp curve from `node` to a pose parked nose or tail first.
   bool finishBySpotCurve(const Node& node, const Box& spot, float required,
                          std::vector<PathPoint>& finish) const;
