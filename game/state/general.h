@@ -205,6 +205,7 @@ class General final : public platform::Component {
   platform::Sequence LevelCompleteScreen();
   platform::Sequence PauseCustom();
   platform::Sequence cam_Enable(float delay);
+  void showDefaultCamera();
 
   void moveGearLever();
   void watchOutcome();
