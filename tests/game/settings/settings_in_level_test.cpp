@@ -15,7 +15,7 @@
 #include "game/settings/left_handed_layout.h"
 #include "game/settings/player_settings.h"
 #include "game/state/custom_player_prefs.h"
-#include "game/state/general.h"
+#include "game/level/general.h"
 #include "platform/core/engine.h"
 #include "platform/input/input_system.h"
 #include "platform/store/progress.h"
