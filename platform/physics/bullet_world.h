@@ -128,6 +128,8 @@ struct PhysicsWorld::State {
   std::vector<std::unique_ptr<ColliderRecord>> colliders;
   std::vector<std::unique_ptr<BodyRecord>> bodies;
   std::vector<WheelCollider*> wheels;
+  // Own objects of colliders made kinematic: the moving ones and triggers riding on bodies.
+  std::vector<btRigidBody*> kinematicColliders;
   std::uint32_t nextId = 1;
   std::uint32_t layerMatrix[32];
   long steps = 0;

@@ -65,30 +65,46 @@ class FilteringDispatcher final : public btCollisionDispatcher {
   PhysicsWorld::State& state_;
 };
 
-// Standing objects keep their bounds until we move them, and we update those ourselves as we
-// move them; Bullet's own pass would look at every object of the course each step to find the
-// few that move.
+// Bullet's own passes over the objects look at every object of the course each step to find
+// the few that move: the bodies, and the colliders we made kinematic (the moving ones, and the
+// triggers riding on bodies). This one looks at those alone; the rest keep their bounds until
+// we move them, and we update those ourselves as we move them.
 class CourseWorld final : public btDiscreteDynamicsWorld {
  public:
-  using btDiscreteDynamicsWorld::btDiscreteDynamicsWorld;
+  CourseWorld(btDispatcher* dispatcher, btBroadphaseInterface* broadphase,
+              btConstraintSolver* solver, btCollisionConfiguration* configuration,
+              const std::vector<btRigidBody*>& kinematicColliders)
+      : btDiscreteDynamicsWorld(dispatcher, broadphase, solver, configuration),
+        kinematicColliders_(kinematicColliders) {}
 
   void updateAabbs() override {
-    for (int i = 0; i < m_nonStaticRigidBodies.size(); ++i) {
-      if (m_nonStaticRigidBodies[i]->isActive()) {
-        updateSingleAabb(m_nonStaticRigidBodies[i]);
+    forEachMoving([this](btRigidBody& object) {
+      if (object.isActive()) {
+        updateSingleAabb(&object);
       }
+    });
+  }
+
+  void saveKinematicState(btScalar timeStep) override {
+    forEachMoving([timeStep](btRigidBody& object) {
+      if (object.getActivationState() != ISLAND_SLEEPING && object.isKinematicObject()) {
+        object.saveKinematicState(timeStep);
+      }
+    });
+  }
+
+ private:
+  template <class Visit>
+  void forEachMoving(Visit visit) {
+    for (int i = 0; i < m_nonStaticRigidBodies.size(); ++i) {
+      visit(*m_nonStaticRigidBodies[i]);
+    }
+    for (btRigidBody* object : kinematicColliders_) {
+      visit(*object);
     }
   }
 
-  // Only bodies that are not static can be kinematic.
-  void saveKinematicState(btScalar timeStep) override {
-    for (int i = 0; i < m_nonStaticRigidBodies.size(); ++i) {
-      btRigidBody* body = m_nonStaticRigidBodies[i];
-      if (body->getActivationState() != ISLAND_SLEEPING && body->isKinematicObject()) {
-        body->saveKinematicState(timeStep);
-      }
-    }
-  }
+  const std::vector<btRigidBody*>& kinematicColliders_;
 };
 
 void preTick(btDynamicsWorld* world, btScalar timeStep) {
@@ -303,7 +319,7 @@ PhysicsWorld::State::State(PhysicsWorld& world) : owner(world) {
   broadphase = std::make_unique<btDbvtBroadphase>();
   solver = std::make_unique<btSequentialImpulseConstraintSolver>();
   this->world = std::make_unique<CourseWorld>(dispatcher.get(), broadphase.get(), solver.get(),
-                                              configuration.get());
+                                              configuration.get(), kinematicColliders);
   this->world->setGravity(btVector3(0, -kGravity, 0));
   this->world->setInternalTickCallback(&preTick, this, true);
   this->world->setForceUpdateAllAabbs(false);
@@ -431,6 +447,9 @@ void PhysicsWorld::State::addOwnObject(ColliderRecord& record) {
     flags |= btCollisionObject::CF_NO_CONTACT_RESPONSE;
   }
   object.setCollisionFlags(flags);
+  if (kinematic) {
+    kinematicColliders.push_back(&object);
+  }
   record.stamp =
       record.body ? stampBelow(transform, record.body->body->transform()) : transform.changeStamp();
   int group = kinematic ? kKinematicGroup : kStaticGroup;
@@ -440,6 +459,7 @@ void PhysicsWorld::State::addOwnObject(ColliderRecord& record) {
 
 void PhysicsWorld::State::removeOwnObject(ColliderRecord& record) {
   if (record.object) {
+    std::erase(kinematicColliders, record.object.get());
     world->removeRigidBody(record.object.get());
     record.object.reset();
   }
