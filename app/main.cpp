@@ -16,9 +16,9 @@
 
 #include "app/component_catalogue.h"
 #include "app/input_replay.h"
-#include "app/level_start.h"
 #include "app/options.h"
 #include "app/report.h"
+#include "game/game.h"
 #include "platform/audio/audio_system.h"
 #include "platform/core/asset.h"
 #include "platform/core/engine.h"
@@ -87,7 +87,7 @@ struct StopRule {
     if (engine.quitRequested() || (options.seconds && now + kClockTolerance >= *options.seconds)) {
       return true;
     }
-    if (options.untilEnd && !endedAt && app::levelEnded()) {
+    if (options.untilEnd && !endedAt && game::levelEnded()) {
       endedAt = now;
     }
     return endedAt && now + kClockTolerance >= *endedAt + kEndSettleSeconds;
@@ -174,7 +174,7 @@ int runWindowed(platform::Engine& engine, platform::Window& window, platform::Re
     }
     // A call or a notification that takes the player away pauses the level, as on a phone.
     if (window.takeInterruption()) {
-      app::pauseLevelOnInterruption();
+      game::pauseLevelOnInterruption();
     }
     feeding.beforeFrame(engine);
     engine.runFrame(frameSeconds);
@@ -247,7 +247,7 @@ int main(int argc, char** argv) {
     return 0;
   }
 
-  std::string scene = options.level           ? app::kGameplayScene
+  std::string scene = options.level           ? game::kGameplayScene
                       : options.scene.empty() ? kFirstScene
                                               : options.scene;
   if (!sceneExists(scene)) {
@@ -277,7 +277,7 @@ int main(int argc, char** argv) {
     writePreset(preset);
   }
   std::string levelError;
-  if (options.level && !app::storeLevelChoice(*options.level, levelError)) {
+  if (options.level && !game::storeLevelChoice(*options.level, levelError)) {
     return fail(levelError);
   }
   platform::Analytics::open(dataDir);
@@ -337,7 +337,7 @@ int main(int argc, char** argv) {
     return fail("scene '" + scene + "' could not be loaded (see the line above)");
   }
   if (options.level) {
-    app::handLevelToRegistry(*options.level);
+    game::handLevelToRegistry(*options.level);
   }
 
   int status = window ? runWindowed(engine, *window, *renderer, options, feeding, dataDir, started)
@@ -349,7 +349,7 @@ int main(int argc, char** argv) {
   platform::Progress::save();
   if (options.reportPath) {
     app::RunReport report{engine.activeSceneName(), engine.time().unscaledTime,
-                          engine.time().frameCount, app::summariseLevel()};
+                          engine.time().frameCount, game::summariseLevel()};
     if (!app::writeReport(report, *options.reportPath)) {
       return fail("cannot write the report to '" + *options.reportPath + "'", kFailedRun);
     }

@@ -41,7 +41,7 @@ std::string jsonText(const std::string& text) {
 }  // namespace
 
 std::string toJson(const RunReport& report) {
-  const LevelSummary& level = report.level;
+  const game::LevelSummary& level = report.level;
   std::ostringstream json;
   json.precision(6);
   json << std::fixed << "{\"scene\": " << jsonText(report.scene) << ", \"level\": " << level.level

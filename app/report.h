@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "app/level_start.h"
+#include "game/game.h"
 
 namespace app {
 
@@ -12,7 +12,7 @@ struct RunReport {
   std::string scene;
   double secondsPlayed = 0;
   long frames = 0;
-  LevelSummary level;
+  game::LevelSummary level;
 };
 
 std::string toJson(const RunReport& report);

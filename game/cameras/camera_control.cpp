@@ -8,6 +8,7 @@
 #include "platform/core/math.h"
 #include "platform/input/input.h"
 #include "platform/render/camera.h"
+#include "platform/scene/component_registry.h"
 #include "platform/store/progress.h"
 #include "platform/ui/touchpad.h"
 
@@ -38,6 +39,15 @@ void CameraControl::describeFields(platform::FieldVisitor& fields) {
   fields("rotatingCamera", rotatingCamera);
   fields("CameraResetButton", CameraResetButton);
   fields("second_level_tutorial", second_level_tutorial);
+}
+
+void CameraControl::describeOperations(platform::ComponentTypeBuilder<CameraControl>& type) {
+  type.operation("Perform", &CameraControl::Perform)
+      .operation("EnableCameraRotation", &CameraControl::EnableCameraRotation)
+      .operation("DisableCameraRotation", &CameraControl::DisableCameraRotation)
+      .operation("ResetCam", &CameraControl::ResetCam)
+      .operation("HideShowResetButton", &CameraControl::HideShowResetButton)
+      .operation("disable_tutorial", &CameraControl::disable_tutorial);
 }
 
 void CameraControl::awake() {

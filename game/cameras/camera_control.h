@@ -14,6 +14,11 @@
 #include "platform/core/scene_object.h"
 #include "platform/core/transform.h"
 
+namespace platform {
+template <class T>
+class ComponentTypeBuilder;
+}  // namespace platform
+
 namespace game {
 
 class SteeringWheel;
@@ -71,6 +76,7 @@ class CameraControl final : public platform::Component {
   platform::Ref<platform::SceneObject> second_level_tutorial;
 
   void describeFields(platform::FieldVisitor& fields) override;
+  static void describeOperations(platform::ComponentTypeBuilder<CameraControl>& type);
 
   void Perform();
   void EnableCameraRotation();

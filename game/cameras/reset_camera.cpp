@@ -1,6 +1,7 @@
 #include "game/cameras/reset_camera.h"
 
 #include "platform/core/fields.h"
+#include "platform/scene/component_registry.h"
 
 namespace game {
 
@@ -10,6 +11,10 @@ void ResetCamera::describeFields(platform::FieldVisitor& fields) {
   fields("CameraTransform", CameraTransform);
   fields("Height", Height);
   fields("Distance", Distance);
+}
+
+void ResetCamera::describeOperations(platform::ComponentTypeBuilder<ResetCamera>& type) {
+  type.operation("Resetcamera", &ResetCamera::Resetcamera);
 }
 
 }  // namespace game

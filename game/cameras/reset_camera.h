@@ -6,6 +6,11 @@
 #include "platform/core/object.h"
 #include "platform/core/transform.h"
 
+namespace platform {
+template <class T>
+class ComponentTypeBuilder;
+}  // namespace platform
+
 namespace game {
 
 class ResetCamera final : public platform::Component {
@@ -17,6 +22,7 @@ class ResetCamera final : public platform::Component {
   float Distance = 0;
 
   void describeFields(platform::FieldVisitor& fields) override;
+  static void describeOperations(platform::ComponentTypeBuilder<ResetCamera>& type);
 
   void Resetcamera() {}
 };

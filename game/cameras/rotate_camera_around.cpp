@@ -4,6 +4,7 @@
 #include "platform/core/fields.h"
 #include "platform/core/log.h"
 #include "platform/input/input.h"
+#include "platform/scene/component_registry.h"
 
 namespace game {
 
@@ -18,6 +19,13 @@ void RotateCameraAround::describeFields(platform::FieldVisitor& fields) {
   fields("SlerpRate", SlerpRate);
   fields("PitchAngle", PitchAngle);
   fields("DoAfterRotation", DoAfterRotation);
+}
+
+void RotateCameraAround::describeOperations(
+    platform::ComponentTypeBuilder<RotateCameraAround>& type) {
+  type.operation("Perofrm", &RotateCameraAround::Perofrm)
+      .operation("AfterMouseUp", &RotateCameraAround::AfterMouseUp)
+      .operation("SetCamInitial", &RotateCameraAround::SetCamInitial);
 }
 
 void RotateCameraAround::start() {

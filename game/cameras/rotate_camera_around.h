@@ -11,6 +11,11 @@
 #include "platform/core/object.h"
 #include "platform/core/transform.h"
 
+namespace platform {
+template <class T>
+class ComponentTypeBuilder;
+}  // namespace platform
+
 namespace game {
 
 class RotateCameraAround final : public platform::Component {
@@ -42,6 +47,7 @@ class RotateCameraAround final : public platform::Component {
   bool DoAfterRotation = false;
 
   void describeFields(platform::FieldVisitor& fields) override;
+  static void describeOperations(platform::ComponentTypeBuilder<RotateCameraAround>& type);
 
   void Perofrm();
   void AfterMouseUp();

@@ -5,6 +5,7 @@
 #include "game/state/custom_player_prefs.h"
 #include "platform/core/fields.h"
 #include "platform/core/log.h"
+#include "platform/scene/component_registry.h"
 #include "platform/store/progress.h"
 
 namespace game {
@@ -30,6 +31,14 @@ void ChangeCar::describeFields(platform::FieldVisitor& fields) {
   fields("MustangcameraPoint", MustangcameraPoint);
   fields("SelectTextobj", SelectTextobj);
   fields("SelectCarButton", SelectCarButton);
+}
+
+void ChangeCar::describeOperations(platform::ComponentTypeBuilder<ChangeCar>& type) {
+  type.operation("NextCar", &ChangeCar::NextCar)
+      .operation("PreviousCar", &ChangeCar::PreviousCar)
+      .operation("ChangeToVantor", &ChangeCar::ChangeToVantor)
+      .operation("ChangeToJeep", &ChangeCar::ChangeToJeep)
+      .operation("ChangetoMustang", &ChangeCar::ChangetoMustang);
 }
 
 void ChangeCar::NextCar() {

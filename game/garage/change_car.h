@@ -13,6 +13,11 @@
 #include "platform/core/scene_object.h"
 #include "platform/core/transform.h"
 
+namespace platform {
+template <class T>
+class ComponentTypeBuilder;
+}  // namespace platform
+
 namespace game {
 
 class RotateCameraAround;
@@ -34,6 +39,7 @@ class ChangeCar final : public platform::Component {
   ChangeCar() { updatable_ = false; }
 
   void describeFields(platform::FieldVisitor& fields) override;
+  static void describeOperations(platform::ComponentTypeBuilder<ChangeCar>& type);
 
   void NextCar();
   void PreviousCar();

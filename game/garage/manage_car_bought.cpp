@@ -3,6 +3,7 @@
 #include "game/garage/garage_cars.h"
 #include "game/state/custom_player_prefs.h"
 #include "platform/core/fields.h"
+#include "platform/scene/component_registry.h"
 #include "platform/store/progress.h"
 
 namespace game {
@@ -17,6 +18,10 @@ void ManageCarBought::describeFields(platform::FieldVisitor& fields) {
   fields("SelectCarButton", SelectCarButton);
   fields("BuyCarButton", BuyCarButton);
   fields("CarInfo", CarInfo);
+}
+
+void ManageCarBought::describeOperations(platform::ComponentTypeBuilder<ManageCarBought>& type) {
+  type.operation("CheckForBoughtCars", &ManageCarBought::CheckForBoughtCars);
 }
 
 void ManageCarBought::awake() {

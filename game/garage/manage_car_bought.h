@@ -9,6 +9,11 @@
 #include "platform/core/object.h"
 #include "platform/core/scene_object.h"
 
+namespace platform {
+template <class T>
+class ComponentTypeBuilder;
+}  // namespace platform
+
 namespace game {
 
 class ManageCarBought final : public platform::Component {
@@ -24,6 +29,7 @@ class ManageCarBought final : public platform::Component {
   ManageCarBought() { updatable_ = false; }
 
   void describeFields(platform::FieldVisitor& fields) override;
+  static void describeOperations(platform::ComponentTypeBuilder<ManageCarBought>& type);
 
   void CheckForBoughtCars();
   void CheckIfBought(std::string_view CarName);

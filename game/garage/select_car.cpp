@@ -5,6 +5,7 @@
 #include "game/garage/manage_car_bought.h"
 #include "game/state/custom_player_prefs.h"
 #include "platform/core/fields.h"
+#include "platform/scene/component_registry.h"
 #include "platform/store/progress.h"
 
 namespace game {
@@ -31,6 +32,11 @@ void SelectCar::describeFields(platform::FieldVisitor& fields) {
   fields("UnlockFire", UnlockFire);
   fields("SpinSource", SpinSource);
   fields("SpinClip", SpinClip);
+}
+
+void SelectCar::describeOperations(platform::ComponentTypeBuilder<SelectCar>& type) {
+  type.operation("SelectCurrentCar", &SelectCar::SelectCurrentCar)
+      .operation("CheckLockedCarInfo", &SelectCar::CheckLockedCarInfo);
 }
 
 // The camera's target names the car on show: the Mustang is circled through a point that

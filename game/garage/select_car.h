@@ -17,6 +17,11 @@
 #include "platform/core/scene_object.h"
 #include "platform/ui/text.h"
 
+namespace platform {
+template <class T>
+class ComponentTypeBuilder;
+}  // namespace platform
+
 namespace game {
 
 class ManageCarBought;
@@ -50,6 +55,7 @@ class SelectCar final : public platform::Component {
   SelectCar() { updatable_ = false; }
 
   void describeFields(platform::FieldVisitor& fields) override;
+  static void describeOperations(platform::ComponentTypeBuilder<SelectCar>& type);
 
   void SelectCurrentCar();
   void CheckLockedCarInfo();

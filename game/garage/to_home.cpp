@@ -4,11 +4,16 @@
 #include "platform/core/engine.h"
 #include "platform/core/fields.h"
 #include "platform/core/log.h"
+#include "platform/scene/component_registry.h"
 
 namespace game {
 
 void ToHome::describeFields(platform::FieldVisitor& fields) {
   fields("AudioEffects", AudioEffects);
+}
+
+void ToHome::describeOperations(platform::ComponentTypeBuilder<ToHome>& type) {
+  type.operation("ToHomeScene", &ToHome::ToHomeScene);
 }
 
 // A scene without its click sound still goes back: a back button that does nothing would

@@ -8,6 +8,11 @@
 #include "platform/core/object.h"
 #include "platform/core/sequence.h"
 
+namespace platform {
+template <class T>
+class ComponentTypeBuilder;
+}  // namespace platform
+
 namespace game {
 
 class ToHome final : public platform::Component {
@@ -22,6 +27,7 @@ class ToHome final : public platform::Component {
   ToHome() { updatable_ = false; }
 
   void describeFields(platform::FieldVisitor& fields) override;
+  static void describeOperations(platform::ComponentTypeBuilder<ToHome>& type);
 
   void ToHomeScene();
 

@@ -7,12 +7,17 @@
 #include "platform/core/engine.h"
 #include "platform/core/fields.h"
 #include "platform/physics/rigid_body.h"
+#include "platform/scene/component_registry.h"
 #include "platform/store/progress.h"
 
 namespace game {
 
 void ResetCarPosition::describeFields(platform::FieldVisitor& fields) {
   fields("ScrenFadePanel", ScrenFadePanel);
+}
+
+void ResetCarPosition::describeOperations(platform::ComponentTypeBuilder<ResetCarPosition>& type) {
+  type.operation("ResetToPredefined", &ResetCarPosition::ResetToPredefined);
 }
 
 // Runs after the level's layout is active, so its reset points are found.

@@ -18,6 +18,11 @@ namespace platform {
 class RigidBody;
 }
 
+namespace platform {
+template <class T>
+class ComponentTypeBuilder;
+}  // namespace platform
+
 namespace game {
 
 class CarController;
@@ -41,6 +46,7 @@ class ResetCarPosition final : public platform::Component {
   platform::Ref<platform::SceneObject> ScrenFadePanel;
 
   void describeFields(platform::FieldVisitor& fields) override;
+  static void describeOperations(platform::ComponentTypeBuilder<ResetCarPosition>& type);
 
   // The recovery control's operation.
   void ResetToPredefined();

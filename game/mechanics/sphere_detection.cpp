@@ -9,6 +9,7 @@
 #include "platform/core/log.h"
 #include "platform/physics/collider.h"
 #include "platform/physics/physics.h"
+#include "platform/scene/component_registry.h"
 #include "platform/ui/image.h"
 
 namespace game {
@@ -32,6 +33,13 @@ void SphereDetection::describeFields(platform::FieldVisitor& fields) {
   fields("x_r", x_r);
   fields("y_r", y_r);
   fields("z_r", z_r);
+}
+
+void SphereDetection::describeOperations(platform::ComponentTypeBuilder<SphereDetection>& type) {
+  type.operation("DisableSensorsNow", &SphereDetection::DisableSensorsNow)
+      .operation("ReEnableSensors", &SphereDetection::ReEnableSensors)
+      .operation("ProcessLeftSenesor", &SphereDetection::ProcessLeftSenesor)
+      .operation("RightSensorProcess", &SphereDetection::RightSensorProcess);
 }
 
 void SphereDetection::awake() {

@@ -19,6 +19,11 @@ class Collider;
 class Image;
 }  // namespace platform
 
+namespace platform {
+template <class T>
+class ComponentTypeBuilder;
+}  // namespace platform
+
 namespace game {
 
 class SphereDetection final : public platform::Component {
@@ -49,6 +54,7 @@ class SphereDetection final : public platform::Component {
   float z_r = 0;
 
   void describeFields(platform::FieldVisitor& fields) override;
+  static void describeOperations(platform::ComponentTypeBuilder<SphereDetection>& type);
 
   // Handlers of the sensor cut-off zone's events.
   void DisableSensorsNow();

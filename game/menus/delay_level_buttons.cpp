@@ -5,6 +5,7 @@
 #include "platform/core/engine.h"
 #include "platform/core/fields.h"
 #include "platform/core/log.h"
+#include "platform/scene/component_registry.h"
 #include "platform/store/progress.h"
 
 namespace game {
@@ -13,6 +14,12 @@ void DelayLevelButtons::describeFields(platform::FieldVisitor& fields) {
   fields("CompleteButtons", CompleteButtons);
   fields("RatingPanel", RatingPanel);
   fields("TopStarsPanel", TopStarsPanel);
+}
+
+void DelayLevelButtons::describeOperations(
+    platform::ComponentTypeBuilder<DelayLevelButtons>& type) {
+  type.operation("SkipAdPanels", &DelayLevelButtons::SkipAdPanels)
+      .operation("DelayForRatePanel", &DelayLevelButtons::DelayForRatePanel);
 }
 
 void DelayLevelButtons::onEnable() {

@@ -11,6 +11,11 @@
 #include "platform/core/scene_object.h"
 #include "platform/core/sequence.h"
 
+namespace platform {
+template <class T>
+class ComponentTypeBuilder;
+}  // namespace platform
+
 namespace game {
 
 class DelayLevelButtons final : public platform::Component {
@@ -32,6 +37,7 @@ class DelayLevelButtons final : public platform::Component {
   void DelayForRatePanel();
 
   void describeFields(platform::FieldVisitor& fields) override;
+  static void describeOperations(platform::ComponentTypeBuilder<DelayLevelButtons>& type);
 
  protected:
   void onEnable() override;

@@ -1,6 +1,7 @@
 #include "game/menus/main_menu.h"
 
 #include <cstdio>
+#include <utility>
 
 #include "game/promotion/ads_manager.h"
 #include "game/state/custom_player_prefs.h"
@@ -9,6 +10,7 @@
 #include "platform/core/engine.h"
 #include "platform/core/fields.h"
 #include "platform/input/input.h"
+#include "platform/scene/component_registry.h"
 #include "platform/services/links.h"
 #include "platform/store/progress.h"
 #include "platform/ui/image.h"
@@ -62,6 +64,34 @@ void MainMenu::describeFields(platform::FieldVisitor& fields) {
   for (std::size_t i = 0; i < l.size(); ++i) {
     fields(levelTexts().lockField[i], l[i]);
   }
+}
+
+namespace {
+
+// Each of the 45 level buttons has an operation of its own, SelectLevel01 … SelectLevel45.
+template <int... Offsets>
+void addLevelButtons(platform::ComponentTypeBuilder<MainMenu>& type,
+                     std::integer_sequence<int, Offsets...>) {
+  (type.operation(MainMenu::levelButtonOperation(Offsets + 1),
+                  &MainMenu::SelectLevelButton<Offsets + 1>),
+   ...);
+}
+
+}  // namespace
+
+void MainMenu::describeOperations(platform::ComponentTypeBuilder<MainMenu>& type) {
+  type.operation("PlayGameButton", &MainMenu::PlayGameButton)
+      .operation("BackToMainMenu", &MainMenu::BackToMainMenu)
+      .operation("ToGarageScreen", &MainMenu::ToGarageScreen)
+      .operation("MoreGamesButton", &MainMenu::MoreGamesButton)
+      .operation("PrivacyButton", &MainMenu::PrivacyButton)
+      .operation("RateUsButton", &MainMenu::RateUsButton)
+      .operation("QuitGameYes", &MainMenu::QuitGameYes)
+      .operation("QuitGameNo", &MainMenu::QuitGameNo)
+      .operation("LoadGamePlay", &MainMenu::LoadGamePlay)
+      .operation("CheckLocks", &MainMenu::CheckLocks)
+      .operation("ONlevelloaded", &MainMenu::ONlevelloaded);
+  addLevelButtons(type, std::make_integer_sequence<int, kLevelCount>());
 }
 
 std::string MainMenu::levelButtonOperation(int levelNumber) {

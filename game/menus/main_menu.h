@@ -20,6 +20,11 @@ class AudioSource;
 class Image;
 }  // namespace platform
 
+namespace platform {
+template <class T>
+class ComponentTypeBuilder;
+}  // namespace platform
+
 namespace game {
 
 class MainMenu final : public platform::Component {
@@ -67,6 +72,7 @@ class MainMenu final : public platform::Component {
   void ONlevelloaded();
 
   void describeFields(platform::FieldVisitor& fields) override;
+  static void describeOperations(platform::ComponentTypeBuilder<MainMenu>& type);
 
  protected:
   void start() override;

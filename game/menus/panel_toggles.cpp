@@ -5,6 +5,7 @@
 #include "game/state/custom_player_prefs.h"
 #include "platform/core/engine.h"
 #include "platform/core/fields.h"
+#include "platform/scene/component_registry.h"
 #include "platform/store/progress.h"
 #include "platform/ui/button.h"
 
@@ -34,6 +35,11 @@ void OnQuitEnable::onDisable() {
 
 void MakeSencInteractable::describeFields(platform::FieldVisitor& fields) {
   fields("SendButton", SendButton);
+}
+
+void MakeSencInteractable::describeOperations(
+    platform::ComponentTypeBuilder<MakeSencInteractable>& type) {
+  type.operation("MakeActive", &MakeSencInteractable::MakeActive);
 }
 
 void MakeSencInteractable::MakeActive() {

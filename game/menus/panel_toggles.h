@@ -11,6 +11,11 @@
 #include "platform/core/object.h"
 #include "platform/core/scene_object.h"
 
+namespace platform {
+template <class T>
+class ComponentTypeBuilder;
+}  // namespace platform
+
 namespace game {
 
 // Deactivates its own object in any frame in which the game is paused (time scale exactly 0);
@@ -40,6 +45,7 @@ class MakeSencInteractable final : public platform::Component {
   void MakeActive();
 
   void describeFields(platform::FieldVisitor& fields) override;
+  static void describeOperations(platform::ComponentTypeBuilder<MakeSencInteractable>& type);
 };
 
 // Opens the level selection on the page holding the level played last: levels 1–20, 21–40 or

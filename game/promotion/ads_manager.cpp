@@ -4,6 +4,7 @@
 #include "platform/core/engine.h"
 #include "platform/core/fields.h"
 #include "platform/core/log.h"
+#include "platform/scene/component_registry.h"
 #include "platform/store/progress.h"
 
 namespace game {
@@ -15,6 +16,16 @@ void Ads_Manager::describeFields(platform::FieldVisitor& fields) {
   fields("serviceAdID", serviceAdID);
   fields("enableTestMode", enableTestMode);
   fields("rewardNumber", rewardNumber);
+}
+
+void Ads_Manager::describeOperations(platform::ComponentTypeBuilder<Ads_Manager>& type) {
+  type.operation("Show_Service_Video", &Ads_Manager::Show_Service_Video)
+      .operation("ShowServiceVideoAd", &Ads_Manager::ShowServiceVideoAd)
+      .operation("Show_Service", &Ads_Manager::Show_Service)
+      .operation("ShowServiceRewardedVideoAd", &Ads_Manager::ShowServiceRewardedVideoAd)
+      .operation("ShowServiceRewardedVideoAdOne", &Ads_Manager::ShowServiceRewardedVideoAdOne)
+      .operation("InitializeAds", &Ads_Manager::InitializeAds)
+      .operation("Reward", &Ads_Manager::Reward);
 }
 
 void Ads_Manager::awake() {

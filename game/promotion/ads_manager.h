@@ -12,6 +12,11 @@
 #include "platform/core/object.h"
 #include "platform/services/advertising.h"
 
+namespace platform {
+template <class T>
+class ComponentTypeBuilder;
+}  // namespace platform
+
 namespace game {
 
 class Ads_Manager final : public platform::Component {
@@ -52,6 +57,7 @@ class Ads_Manager final : public platform::Component {
   void OnApplicationQuit();
 
   void describeFields(platform::FieldVisitor& fields) override;
+  static void describeOperations(platform::ComponentTypeBuilder<Ads_Manager>& type);
 
  protected:
   void awake() override;

@@ -3,6 +3,7 @@
 #include "game/state/custom_player_prefs.h"
 #include "platform/core/fields.h"
 #include "platform/core/log.h"
+#include "platform/scene/component_registry.h"
 #include "platform/services/links.h"
 #include "platform/store/progress.h"
 
@@ -14,6 +15,10 @@ void CentralAdManager::describeFields(platform::FieldVisitor& fields) {
   fields("CentralImage", CentralImage);
   fields("CentralImageObj", CentralImageObj);
   fields("AdSprites", AdSprites);
+}
+
+void CentralAdManager::describeOperations(platform::ComponentTypeBuilder<CentralAdManager>& type) {
+  type.operation("GoToAdLink", &CentralAdManager::GoToAdLink);
 }
 
 void CentralAdManager::start() {

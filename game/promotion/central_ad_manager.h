@@ -19,6 +19,11 @@
 #include "platform/ui/image.h"
 #include "platform/ui/sprite.h"
 
+namespace platform {
+template <class T>
+class ComponentTypeBuilder;
+}  // namespace platform
+
 namespace game {
 
 class CentralAdManager final : public platform::Component {
@@ -48,6 +53,7 @@ class CentralAdManager final : public platform::Component {
   void GoToAdLink();
 
   void describeFields(platform::FieldVisitor& fields) override;
+  static void describeOperations(platform::ComponentTypeBuilder<CentralAdManager>& type);
 
  protected:
   void start() override;

@@ -5,6 +5,7 @@
 #include "game/state/general.h"
 #include "platform/core/fields.h"
 #include "platform/core/log.h"
+#include "platform/scene/component_registry.h"
 #include "platform/services/links.h"
 #include "platform/services/network.h"
 
@@ -15,6 +16,13 @@ void GameplayAds::describeFields(platform::FieldVisitor& fields) {
   fields("gameBundleIds", gameBundleIds);
   fields("adsImages", adsImages);
   fields("currentAdImage", currentAdImage);
+}
+
+void GameplayAds::describeOperations(platform::ComponentTypeBuilder<GameplayAds>& type) {
+  type.operation("ShowOurGameAd", &GameplayAds::ShowOurGameAd)
+      .operation("ShowCustomAd", &GameplayAds::ShowCustomAd)
+      .operation("OpenLink", &GameplayAds::OpenLink)
+      .operation("CloseAd", &GameplayAds::CloseAd);
 }
 
 void GameplayAds::start() {

@@ -16,6 +16,11 @@
 #include "platform/ui/image.h"
 #include "platform/ui/sprite.h"
 
+namespace platform {
+template <class T>
+class ComponentTypeBuilder;
+}  // namespace platform
+
 namespace game {
 
 class GameplayAds final : public platform::Component {
@@ -44,6 +49,7 @@ class GameplayAds final : public platform::Component {
   void CloseAd();
 
   void describeFields(platform::FieldVisitor& fields) override;
+  static void describeOperations(platform::ComponentTypeBuilder<GameplayAds>& type);
 
  protected:
   void start() override;

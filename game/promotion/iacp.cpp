@@ -2,6 +2,7 @@
 
 #include "platform/core/fields.h"
 #include "platform/core/log.h"
+#include "platform/scene/component_registry.h"
 #include "platform/services/links.h"
 #include "platform/ui/image.h"
 
@@ -11,6 +12,11 @@ void IACP::describeFields(platform::FieldVisitor& fields) {
   fields("iAPButton", iAPButton);
   fields("gameIcons", gameIcons);
   fields("gameLinks", gameLinks);
+}
+
+void IACP::describeOperations(platform::ComponentTypeBuilder<IACP>& type) {
+  type.operation("InAppPromotion", &IACP::InAppPromotion)
+      .operation("UpdateInAppPromtion", &IACP::UpdateInAppPromtion);
 }
 
 void IACP::start() {

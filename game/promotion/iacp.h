@@ -14,6 +14,11 @@
 #include "platform/ui/button.h"
 #include "platform/ui/sprite.h"
 
+namespace platform {
+template <class T>
+class ComponentTypeBuilder;
+}  // namespace platform
+
 namespace game {
 
 class IACP final : public platform::Component {
@@ -34,6 +39,7 @@ class IACP final : public platform::Component {
   void UpdateInAppPromtion();
 
   void describeFields(platform::FieldVisitor& fields) override;
+  static void describeOperations(platform::ComponentTypeBuilder<IACP>& type);
 
  protected:
   void start() override;

@@ -3,6 +3,7 @@
 #include "game/state/custom_player_prefs.h"
 #include "platform/core/fields.h"
 #include "platform/core/log.h"
+#include "platform/scene/component_registry.h"
 #include "platform/services/links.h"
 #include "platform/store/progress.h"
 
@@ -34,6 +35,17 @@ void RateGame::describeFields(platform::FieldVisitor& fields) {
   fields("userMail", userMail);
   fields("userMessage", userMessage);
   fields("DLB", DLB);
+}
+
+void RateGame::describeOperations(platform::ComponentTypeBuilder<RateGame>& type) {
+  type.operation("RateApplication", &RateGame::RateApplication)
+      .operation("AcceptRating", &RateGame::AcceptRating)
+      .operation("ShowRateMarket", &RateGame::ShowRateMarket)
+      .operation("RateMarket", &RateGame::RateMarket)
+      .operation("ShowFeedBack", &RateGame::ShowFeedBack)
+      .operation("SendMail", &RateGame::SendMail)
+      .operation("RateLater", &RateGame::RateLater)
+      .operation("CloseWindow", &RateGame::CloseWindow);
 }
 
 void RateGame::Init(int gameOpenCounter) {

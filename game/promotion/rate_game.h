@@ -18,6 +18,11 @@
 #include "platform/ui/button.h"
 #include "platform/ui/input_field.h"
 
+namespace platform {
+template <class T>
+class ComponentTypeBuilder;
+}  // namespace platform
+
 namespace game {
 
 class RateGame final : public platform::Component {
@@ -61,6 +66,7 @@ class RateGame final : public platform::Component {
   std::string FeedbackSubject() const;
 
   void describeFields(platform::FieldVisitor& fields) override;
+  static void describeOperations(platform::ComponentTypeBuilder<RateGame>& type);
 
  protected:
   void update() override;

@@ -17,6 +17,7 @@
 #include "platform/core/fields.h"
 #include "platform/core/log.h"
 #include "platform/render/camera.h"
+#include "platform/scene/component_registry.h"
 #include "platform/services/analytics.h"
 #include "platform/store/progress.h"
 #include "platform/ui/image.h"
@@ -99,6 +100,29 @@ void General::describeFields(platform::FieldVisitor& fields) {
   fields("CameraResetButton", CameraResetButton);
   fields("anim", anim);
   fields("ControllerImages", ControllerImages);
+}
+
+void General::describeOperations(platform::ComponentTypeBuilder<General>& type) {
+  type.operation("PauseGameButton", &General::PauseGameButton)
+      .operation("ResumeGameButton", &General::ResumeGameButton)
+      .operation("RestartButton", &General::RestartButton)
+      .operation("NextLevelButton", &General::NextLevelButton)
+      .operation("MainMenuButton", &General::MainMenuButton)
+      .operation("QuitGameYes", &General::QuitGameYes)
+      .operation("QuitGameNo", &General::QuitGameNo)
+      .operation("ShowLargeBanner", &General::ShowLargeBanner)
+      .operation("ShowSmallBanner", &General::ShowSmallBanner)
+      .operation("DisableTutorials", &General::DisableTutorials)
+      .operation("ToogleAccelerate", &General::ToogleAccelerate)
+      .operation("ToogleBrake", &General::ToogleBrake)
+      .operation("Toogleft", &General::Toogleft)
+      .operation("ToogleRight", &General::ToogleRight)
+      .operation("ControllerChangeButtons", &General::ControllerChangeButtons)
+      .operation("ControllerChangeSteering", &General::ControllerChangeSteering)
+      .operation("ControllerChangeTilt", &General::ControllerChangeTilt)
+      .operation("ReverseButton", &General::ReverseButton)
+      .operation("ChangeCamera", &General::ChangeCamera)
+      .operation("ChangeAlphaToLow", &General::ChangeAlphaToLow);
 }
 
 void General::awake() {

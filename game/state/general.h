@@ -27,6 +27,11 @@ class Image;
 class Text;
 }  // namespace platform
 
+namespace platform {
+template <class T>
+class ComponentTypeBuilder;
+}  // namespace platform
+
 namespace game {
 
 class CameraControl;
@@ -149,6 +154,7 @@ class General final : public platform::Component {
   std::vector<platform::Ref<platform::Image>> ControllerImages;
 
   void describeFields(platform::FieldVisitor& fields) override;
+  static void describeOperations(platform::ComponentTypeBuilder<General>& type);
 
   // --- buttons of the panels ---
   void PauseGameButton();

@@ -9,6 +9,11 @@
 #include "platform/core/object.h"
 #include "platform/core/scene_object.h"
 
+namespace platform {
+template <class T>
+class ComponentTypeBuilder;
+}  // namespace platform
+
 namespace game {
 
 class PanelSwitch final : public platform::Component {
@@ -20,6 +25,7 @@ class PanelSwitch final : public platform::Component {
   void Switch();
 
   void describeFields(platform::FieldVisitor& fields) override;
+  static void describeOperations(platform::ComponentTypeBuilder<PanelSwitch>& type);
 };
 
 }  // namespace game

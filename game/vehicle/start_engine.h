@@ -6,6 +6,11 @@
 #include "platform/core/component.h"
 #include "platform/core/event.h"
 
+namespace platform {
+template <class T>
+class ComponentTypeBuilder;
+}  // namespace platform
+
 namespace game {
 
 class StartEngine final : public platform::Component {
@@ -13,6 +18,7 @@ class StartEngine final : public platform::Component {
   static inline platform::Event PlayEngineSoundNow;
 
   void P_EngineSound();
+  static void describeOperations(platform::ComponentTypeBuilder<StartEngine>& type);
 };
 
 }  // namespace game

@@ -6,6 +6,7 @@
 #include "platform/core/fields.h"
 #include "platform/core/log.h"
 #include "platform/core/scene_object.h"
+#include "platform/scene/component_registry.h"
 #include "platform/ui/graphic.h"
 #include "platform/ui/image.h"
 #include "platform/ui/pointer_event_dispatcher.h"
@@ -18,6 +19,16 @@ void SteeringWheel::describeFields(platform::FieldVisitor& fields) {
   fields("steeringWheelGraphic", steeringWheelGraphic);
   fields("maximumSteeringAngle", maximumSteeringAngle);
   fields("returnToCenterSpeed", returnToCenterSpeed);
+}
+
+void SteeringWheel::describeOperations(platform::ComponentTypeBuilder<SteeringWheel>& type) {
+  using WiredPointerEvent = void (SteeringWheel::*)();
+  type.operation("PressEvent", static_cast<WiredPointerEvent>(&SteeringWheel::PressEvent))
+      .operation("DragEvent", static_cast<WiredPointerEvent>(&SteeringWheel::DragEvent))
+      .operation("ReleaseEvent", static_cast<WiredPointerEvent>(&SteeringWheel::ReleaseEvent))
+      .operation("InitEventsSystem", &SteeringWheel::InitEventsSystem)
+      .operation("UpdateRect", &SteeringWheel::UpdateRect)
+      .operation("SetAlpha", &SteeringWheel::SetAlpha);
 }
 
 void SteeringWheel::start() {

@@ -16,6 +16,11 @@ class RectTransform;
 struct PointerEventData;
 }  // namespace platform
 
+namespace platform {
+template <class T>
+class ComponentTypeBuilder;
+}  // namespace platform
+
 namespace game {
 
 class SteeringWheel final : public platform::Component {
@@ -35,6 +40,7 @@ class SteeringWheel final : public platform::Component {
   bool isSteeringPressed = false;
 
   void describeFields(platform::FieldVisitor& fields) override;
+  static void describeOperations(platform::ComponentTypeBuilder<SteeringWheel>& type);
 
   void PressEvent(const platform::PointerEventData& eventData);
   void DragEvent(const platform::PointerEventData& eventData);

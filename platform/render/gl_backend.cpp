@@ -12,6 +12,7 @@
 #include "platform/core/scene_object.h"
 #include "platform/core/transform.h"
 #include "platform/render/camera.h"
+#include "platform/render/camera_view.h"
 #include "platform/render/environment.h"
 #include "platform/render/gl_program.h"
 #include "platform/render/gl_shaders.h"
@@ -28,10 +29,6 @@ namespace platform {
 namespace {
 
 constexpr int kShadowMapSize = 2048;
-// Depth of the sun's view box on either side of the shadowed area's centre.
-constexpr float kShadowDepthRange = 150.0f;
-// Share of the shadow distance ahead of the camera where the shadowed area is centred.
-constexpr float kShadowCentreAhead = 0.4f;
 constexpr float kShadowPolygonFactor = 2.0f;
 constexpr float kShadowPolygonUnits = 4.0f;
 
@@ -42,17 +39,13 @@ constexpr GLuint kColorSlot = 3;
 constexpr GLint kSurfaceTextureUnit = 0;
 constexpr GLint kShadowTextureUnit = 1;
 
-// The parts of the surface program a draw needs; each combination is its own program.
-constexpr int kSurfaceUnlit = 1;
-constexpr int kSurfaceSpecular = 2;
-constexpr int kSurfaceShadows = 4;
-constexpr int kSurfacePointLights = 8;
-constexpr int kSurfaceVariants = 16;
+// By surface_feature bit.
 constexpr const char* kSurfaceDefines[] = {"UNLIT", "SPECULAR", "SHADOWS", "POINT_LIGHTS"};
+static_assert(kMaxViewPointLights == shaders::kMaxPointLights);
 
 // An unlit surface ignores every light, so it has one variant only.
 bool surfaceVariantBuilt(int variant) {
-  return (variant & kSurfaceUnlit) == 0 || variant == kSurfaceUnlit;
+  return (variant & surface_feature::kUnlit) == 0 || variant == surface_feature::kUnlit;
 }
 
 std::string surfaceFragmentSource(int variant) {
@@ -72,50 +65,6 @@ void setColor3(GLint location, Color c, float scale = 1.0f) {
 void setVec3(GLint location, Vec3 v) {
   glUniform3f(location, v.x, v.y, v.z);
 }
-
-// A plane a·x + d = 0 with `normal` pointing into the view volume.
-struct Plane {
-  Vec3 normal;
-  float d = 0;
-};
-
-struct Frustum {
-  Plane planes[6];
-
-  static Frustum of(const Mat4& viewProj) {
-    Frustum f;
-    auto row = [&](int r) {
-      return std::array<float, 4>{viewProj.at(r, 0), viewProj.at(r, 1), viewProj.at(r, 2),
-                                  viewProj.at(r, 3)};
-    };
-    auto r0 = row(0), r1 = row(1), r2 = row(2), r3 = row(3);
-    const std::array<float, 4>* rows[3] = {&r0, &r1, &r2};
-    for (int axis = 0; axis < 3; ++axis) {
-      for (int side = 0; side < 2; ++side) {
-        float sign = side == 0 ? 1.0f : -1.0f;
-        const auto& r = *rows[axis];
-        Vec3 n{r3[0] + sign * r[0], r3[1] + sign * r[1], r3[2] + sign * r[2]};
-        float d = r3[3] + sign * r[3];
-        float length = n.length();
-        if (length > 0) {
-          n = n / length;
-          d /= length;
-        }
-        f.planes[axis * 2 + side] = {n, d};
-      }
-    }
-    return f;
-  }
-
-  bool touchesSphere(Vec3 centre, float radius) const {
-    for (const Plane& p : planes) {
-      if (Vec3::dot(p.normal, centre) + p.d < -radius) {
-        return false;
-      }
-    }
-    return true;
-  }
-};
 
 struct GlMesh final : GpuResource {
   GLuint vao = 0, vbo = 0, ibo = 0;
@@ -176,36 +125,6 @@ void applySampling(const Texture& texture, bool hasMips) {
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, wrap);
 }
 
-int surfaceVariantOf(const Material& material, bool receivesShadows, float shadowStrength,
-                     int pointLights) {
-  if (material.unlit) {
-    return kSurfaceUnlit;
-  }
-  int variant = 0;
-  if (material.specular > 0) {
-    variant |= kSurfaceSpecular;
-  }
-  if (receivesShadows && shadowStrength > 0) {
-    variant |= kSurfaceShadows;
-  }
-  if (pointLights > 0) {
-    variant |= kSurfacePointLights;
-  }
-  return variant;
-}
-
-// The normal matrix of a scale-rotate-translate placement: rotation with the scale undone.
-void normalMatrixOf(Quat rotation, Vec3 scale, float out[9]) {
-  Vec3 axes[3] = {rotation * Vec3::right(), rotation * Vec3::up(), rotation * Vec3::forward()};
-  float scales[3] = {scale.x, scale.y, scale.z};
-  for (int column = 0; column < 3; ++column) {
-    float inverse = std::fabs(scales[column]) > 1e-8f ? 1.0f / scales[column] : 0.0f;
-    for (int row = 0; row < 3; ++row) {
-      out[column * 3 + row] = axes[column][row] * inverse;
-    }
-  }
-}
-
 }  // namespace
 
 struct GlBackend::Programs {
@@ -216,8 +135,8 @@ struct GlBackend::Programs {
         cameraPosition, fogColor, fogDensity, pointCount, pointPosition, pointColor, pointRange,
         screenMapping;
   };
-  // By variant (kSurface... bits); id 0 where the combination is not built.
-  std::array<Surface, kSurfaceVariants> surfaces{};
+  // By surface_feature bits; id 0 where the combination is not built.
+  std::array<Surface, surface_feature::kCombinations> surfaces{};
   struct Shadow {
     GLuint id = 0;
     GLint model, lightViewProj;
@@ -242,20 +161,6 @@ struct GlBackend::Programs {
   }
 };
 
-// One mesh renderer placed for this frame.
-struct Placed {
-  const MeshRenderer* renderer;
-  const Mesh* mesh;
-  const Material* material;
-  Mat4 model;
-  float normalMatrix[9];
-  Vec3 centre;
-  float radius;
-  float viewDistance;
-  // Which surface program draws it for the camera at hand.
-  int surfaceVariant;
-};
-
 struct GlBackend::Scene {
   std::shared_ptr<bool> contextAlive = std::make_shared<bool>(true);
   GLuint emptyVao = 0;
@@ -267,11 +172,7 @@ struct GlBackend::Scene {
   bool shadowDrawnThisFrame = false;
   int screenWidth = 1;
   int screenHeight = 1;
-  Material defaultMaterial;
-  std::vector<Placed> placed;
-  std::vector<const Placed*> opaque;
-  std::vector<const Placed*> transparent;
-  std::vector<const Light*> pointLights;
+  CameraView view;
 
   ~Scene() {
     glDeleteVertexArrays(1, &emptyVao);
@@ -419,6 +320,117 @@ struct GlBackend::Scene {
   }
 };
 
+namespace {
+
+// Draws a view's surfaces, binding each program, material and mesh only when it changes.
+class SurfaceDraws {
+ public:
+  SurfaceDraws(const GlBackend::Programs& programs, GlBackend::Scene& scene, const Camera& camera,
+               const CameraView& view, RenderStats& stats)
+      : programs_(programs), scene_(scene), camera_(camera), view_(view), stats_(stats) {
+    pointCount_ = static_cast<int>(view.pointLights.size());
+    for (int i = 0; i < pointCount_; ++i) {
+      const Light& light = *view.pointLights[static_cast<std::size_t>(i)];
+      Vec3 at = light.transform().position();
+      Color c = light.color();
+      pointPositions_[i * 3] = at.x;
+      pointPositions_[i * 3 + 1] = at.y;
+      pointPositions_[i * 3 + 2] = at.z;
+      pointColors_[i * 3] = c.r * light.intensity();
+      pointColors_[i * 3 + 1] = c.g * light.intensity();
+      pointColors_[i * 3 + 2] = c.b * light.intensity();
+      pointRanges_[i] = light.range();
+    }
+  }
+
+  void draw(const PlacedRenderer& placed) {
+    const auto variant = static_cast<std::size_t>(placed.surfaceFeatures);
+    const GlBackend::Programs::Surface& s = programs_.surfaces[variant];
+    if (placed.surfaceFeatures != boundVariant_) {
+      glUseProgram(s.id);
+      if (!prepared_[variant]) {
+        prepare(s);
+        prepared_[variant] = true;
+      }
+      boundVariant_ = placed.surfaceFeatures;
+      boundMaterial_ = nullptr;
+    }
+    if (placed.material != boundMaterial_) {
+      bindMaterial(s, *placed.material);
+      boundMaterial_ = placed.material;
+    }
+    if (placed.mesh != boundMesh_) {
+      GlMesh* buffers = scene_.meshBuffers(*placed.mesh);
+      glBindVertexArray(buffers->vao);
+      boundMesh_ = placed.mesh;
+      boundCount_ = buffers->indexCount;
+    }
+    glUniformMatrix4fv(s.model, 1, GL_FALSE, placed.model.m);
+    glUniformMatrix3fv(s.normalMatrix, 1, GL_FALSE, placed.normalMatrix);
+    glDrawElements(GL_TRIANGLES, boundCount_, GL_UNSIGNED_INT, nullptr);
+    ++stats_.drawCalls;
+    stats_.triangles += boundCount_ / 3;
+  }
+
+  // After another program has drawn (the sky), everything is bound afresh.
+  void forgetBindings() {
+    boundVariant_ = -1;
+    boundMaterial_ = nullptr;
+    boundMesh_ = nullptr;
+  }
+
+ private:
+  // What the whole view shares, given to each surface program the first time it draws here.
+  void prepare(const GlBackend::Programs::Surface& s) {
+    const EnvironmentSettings& environment = view_.environment;
+    glUniformMatrix4fv(s.viewProj, 1, GL_FALSE, view_.viewProj.m);
+    glUniformMatrix4fv(s.lightViewProj, 1, GL_FALSE, view_.shadowViewProj.m);
+    setVec3(s.sunDirection, view_.sunDirection);
+    setColor3(s.sunColor, view_.sunColor, view_.sunIntensity);
+    glUniform1f(s.shadowStrength, view_.shadowStrength);
+    setColor3(s.ambientSky, environment.ambientSkyColor);
+    setColor3(s.ambientGround, environment.ambientGroundColor);
+    setVec3(s.cameraPosition, view_.cameraPosition);
+    setColor3(s.fogColor, environment.skyHorizonColor);
+    glUniform1f(s.fogDensity, environment.fogDensity);
+    glUniform1i(s.pointCount, pointCount_);
+    if (pointCount_ > 0) {
+      glUniform3fv(s.pointPosition, pointCount_, pointPositions_);
+      glUniform3fv(s.pointColor, pointCount_, pointColors_);
+      glUniform1fv(s.pointRange, pointCount_, pointRanges_);
+    }
+  }
+
+  void bindMaterial(const GlBackend::Programs::Surface& s, const Material& m) {
+    glUniform4f(s.color, m.color.r, m.color.g, m.color.b, m.color.a);
+    setColor3(s.emission, m.emission);
+    glUniform4f(s.texScaleOffset, m.textureScale.x, m.textureScale.y, m.textureOffset.x,
+                m.textureOffset.y);
+    glUniform4f(s.screenMapping, m.screenMapped ? 1.0f : 0.0f,
+                1.0f / static_cast<float>(camera_.pixelWidth()),
+                1.0f / static_cast<float>(camera_.pixelHeight()), 0.0f);
+    glUniform1f(s.specular, m.specular);
+    glBindTexture(GL_TEXTURE_2D, scene_.textureName(m.mainTexture.get()));
+  }
+
+  const GlBackend::Programs& programs_;
+  GlBackend::Scene& scene_;
+  const Camera& camera_;
+  const CameraView& view_;
+  RenderStats& stats_;
+  int pointCount_ = 0;
+  float pointPositions_[kMaxViewPointLights * 3];
+  float pointColors_[kMaxViewPointLights * 3];
+  float pointRanges_[kMaxViewPointLights];
+  std::array<bool, surface_feature::kCombinations> prepared_{};
+  int boundVariant_ = -1;
+  const Material* boundMaterial_ = nullptr;
+  const Mesh* boundMesh_ = nullptr;
+  GLsizei boundCount_ = 0;
+};
+
+}  // namespace
+
 GlBackend::GlBackend() = default;
 
 GlBackend::~GlBackend() {
@@ -432,7 +444,7 @@ std::unique_ptr<GlBackend> GlBackend::create(std::string& error) {
   Programs& p = *backend->programs_;
 
   GLuint built = 1;
-  for (int variant = 0; variant < kSurfaceVariants && built; ++variant) {
+  for (int variant = 0; variant < surface_feature::kCombinations && built; ++variant) {
     if (!surfaceVariantBuilt(variant)) {
       continue;
     }
@@ -554,143 +566,95 @@ void GlBackend::beginFrame(int screenWidth, int screenHeight, bool clearScreen) 
 
 void GlBackend::drawCamera(const Camera& camera, RenderStats& stats) {
   Scene& scene = *scene_;
-  Programs& p = *programs_;
-  const RenderRegistry& registry = RenderRegistry::get();
-
-  EnvironmentSettings environment;
-  for (const Environment* candidate : registry.environments()) {
-    if (!candidate->isDestroyed() && candidate->isActiveAndEnabled()) {
-      environment = candidate->settings;
-      break;
+  CameraView& view = scene.view;
+  view.gather(camera, kShadowMapSize);
+  // A view drawn into a texture (a mirror, a picture in picture) looks at the same
+  // surroundings as the screen's view it serves, so it shades with the map already drawn this
+  // frame: a second map would cost a whole extra pass for a difference nobody sees in a
+  // reflection.
+  if (view.shadowStrength > 0) {
+    if (camera.targetTexture() && scene.shadowDrawnThisFrame) {
+      view.shadowViewProj = scene.shadowViewProj;
+    } else {
+      drawShadowMap(view, stats);
     }
   }
-  const Light* sun = nullptr;
-  for (const Light* light : registry.lights()) {
-    if (!light->isDestroyed() && light->isActiveAndEnabled() &&
-        light->type() == LightType::directional) {
-      sun = light;
-      break;
-    }
-  }
+  drawSurfaces(camera, view, stats);
+}
 
-  const Vec3 cameraPosition = camera.transform().position();
-  const Quat cameraRotation = camera.transform().rotation();
-  const Mat4 viewProj = camera.projectionMatrix() * camera.worldToCameraMatrix();
-  const Frustum cameraFrustum = Frustum::of(viewProj);
-
-  scene.pointLights.clear();
-  for (const Light* light : registry.lights()) {
-    if (!light->isDestroyed() && light->isActiveAndEnabled() && light->type() == LightType::point &&
-        light->range() > 0 &&
-        cameraFrustum.touchesSphere(light->transform().position(), light->range())) {
-      scene.pointLights.push_back(light);
-    }
+void GlBackend::drawShadowMap(const CameraView& view, RenderStats& stats) {
+  Scene& scene = *scene_;
+  const Programs::Shadow& shadow = programs_->shadow;
+  glBindFramebuffer(GL_FRAMEBUFFER, scene.shadowFramebuffer);
+  glViewport(0, 0, kShadowMapSize, kShadowMapSize);
+  glDepthMask(GL_TRUE);
+  glClear(GL_DEPTH_BUFFER_BIT);
+  glEnable(GL_DEPTH_TEST);
+  glDepthFunc(GL_LEQUAL);
+  // Only the sides turned away from the sun go into the map: an open ground plane facing it
+  // then costs nothing (it could shadow nothing above it), and closed meshes keep their lit
+  // faces clear of self-shadowing.
+  glEnable(GL_CULL_FACE);
+  glCullFace(GL_FRONT);
+  glEnable(GL_POLYGON_OFFSET_FILL);
+  glPolygonOffset(kShadowPolygonFactor, kShadowPolygonUnits);
+  glUseProgram(shadow.id);
+  glUniformMatrix4fv(shadow.lightViewProj, 1, GL_FALSE, view.shadowViewProj.m);
+  for (const PlacedRenderer* caster : view.shadowCasters) {
+    GlMesh* buffers = scene.meshBuffers(*caster->mesh);
+    glBindVertexArray(buffers->vao);
+    glUniformMatrix4fv(shadow.model, 1, GL_FALSE, caster->model.m);
+    glDrawElements(GL_TRIANGLES, buffers->indexCount, GL_UNSIGNED_INT, nullptr);
+    ++stats.shadowCasters;
   }
-  if (scene.pointLights.size() > static_cast<std::size_t>(shaders::kMaxPointLights)) {
-    auto nearer = [&](const Light* a, const Light* b) {
-      return Vec3::distance(a->transform().position(), cameraPosition) <
-             Vec3::distance(b->transform().position(), cameraPosition);
-    };
-    std::partial_sort(scene.pointLights.begin(),
-                      scene.pointLights.begin() + shaders::kMaxPointLights, scene.pointLights.end(),
-                      nearer);
-    scene.pointLights.resize(shaders::kMaxPointLights);
-  }
+  glDisable(GL_POLYGON_OFFSET_FILL);
+  glCullFace(GL_BACK);
+  scene.shadowViewProj = view.shadowViewProj;
+  scene.shadowDrawnThisFrame = true;
+}
 
-  // Place every drawable renderer once; the camera and the sun each pick what they see.
-  scene.placed.clear();
-  for (const MeshRenderer* renderer : registry.meshRenderers()) {
-    if (renderer->isDestroyed() || !renderer->isActiveAndEnabled() || !renderer->mesh() ||
-        renderer->mesh()->indices().empty()) {
-      continue;
-    }
-    if ((camera.cullingMask() & (1 << renderer->sceneObject().layer())) == 0) {
-      continue;
-    }
-    const Transform& t = renderer->transform();
-    Vec3 position = t.position();
-    Quat rotation = t.rotation();
-    Vec3 scale = t.lossyScale();
-    Placed placed{};
-    placed.renderer = renderer;
-    placed.mesh = renderer->mesh().get();
-    placed.material = renderer->material() ? renderer->material().get() : &scene.defaultMaterial;
-    placed.model = Mat4::trs(position, rotation, scale);
-    normalMatrixOf(rotation, scale, placed.normalMatrix);
-    placed.centre = placed.model.transformPoint(placed.mesh->boundsCentre());
-    float largestScale = std::max({std::fabs(scale.x), std::fabs(scale.y), std::fabs(scale.z)});
-    placed.radius = placed.mesh->boundsRadius() * largestScale;
-    placed.viewDistance =
-        Vec3::dot(placed.centre - cameraPosition, cameraRotation * Vec3::forward());
-    scene.placed.push_back(placed);
-  }
-
+void GlBackend::drawSurfaces(const Camera& camera, const CameraView& view, RenderStats& stats) {
+  Scene& scene = *scene_;
   const RenderTexture* target = camera.targetTexture().get();
-
-  // The sun's shadow map, fitted around the part of the view nearest the camera. A view drawn
-  // into a texture (a mirror, a picture in picture) looks at the same surroundings as the
-  // screen's view it serves, so it shades with the map already drawn this frame: a second map
-  // would cost a whole extra pass for a difference nobody sees in a reflection.
-  Mat4 lightViewProj;
-  float shadowStrength = 0;
-  bool sunCastsShadows = sun && sun->shadows() && sun->shadowStrength() > 0;
-  if (sunCastsShadows && target && scene.shadowDrawnThisFrame) {
-    shadowStrength = sun->shadowStrength();
-    lightViewProj = scene.shadowViewProj;
-  } else if (sunCastsShadows) {
-    shadowStrength = sun->shadowStrength();
-    Vec3 sunForward = sun->transform().forward();
-    Vec3 up = std::fabs(sunForward.y) > 0.99f ? Vec3::forward() : Vec3::up();
-    Mat4 lightView = Mat4::view(Vec3::zero(), Quat::lookRotation(sunForward, up));
-    float radius = sun->shadowDistance() * (1.0f - kShadowCentreAhead);
-    Vec3 centre = cameraPosition +
-                  cameraRotation * Vec3::forward() * (sun->shadowDistance() * kShadowCentreAhead);
-    Vec3 c = lightView.transformPoint(centre);
-    // Whole texels only, so the shadows' edges do not crawl as the camera moves.
-    float texel = 2.0f * radius / kShadowMapSize;
-    c.x = std::floor(c.x / texel) * texel;
-    c.y = std::floor(c.y / texel) * texel;
-    lightViewProj = Mat4::orthographic(c.x - radius, c.x + radius, c.y - radius, c.y + radius,
-                                       c.z - kShadowDepthRange, c.z + kShadowDepthRange) *
-                    lightView;
-    const Frustum lightFrustum = Frustum::of(lightViewProj);
-
-    glBindFramebuffer(GL_FRAMEBUFFER, scene.shadowFramebuffer);
-    glViewport(0, 0, kShadowMapSize, kShadowMapSize);
-    glDepthMask(GL_TRUE);
-    glClear(GL_DEPTH_BUFFER_BIT);
-    glEnable(GL_DEPTH_TEST);
-    glDepthFunc(GL_LEQUAL);
-    // Only the sides turned away from the sun go into the map: an open ground plane facing
-    // it then costs nothing (it could shadow nothing above it), and closed meshes keep their
-    // lit faces clear of self-shadowing.
-    glEnable(GL_CULL_FACE);
-    glCullFace(GL_FRONT);
-    glEnable(GL_POLYGON_OFFSET_FILL);
-    glPolygonOffset(kShadowPolygonFactor, kShadowPolygonUnits);
-    glUseProgram(p.shadow.id);
-    glUniformMatrix4fv(p.shadow.lightViewProj, 1, GL_FALSE, lightViewProj.m);
-    for (const Placed& placed : scene.placed) {
-      if (!placed.renderer->castShadows() || placed.material->transparent ||
-          !lightFrustum.touchesSphere(placed.centre, placed.radius)) {
-        continue;
-      }
-      GlMesh* buffers = scene.meshBuffers(*placed.mesh);
-      glBindVertexArray(buffers->vao);
-      glUniformMatrix4fv(p.shadow.model, 1, GL_FALSE, placed.model.m);
-      glDrawElements(GL_TRIANGLES, buffers->indexCount, GL_UNSIGNED_INT, nullptr);
-      ++stats.shadowCasters;
-    }
-    glDisable(GL_POLYGON_OFFSET_FILL);
-    glCullFace(GL_BACK);
-    scene.shadowViewProj = lightViewProj;
-    scene.shadowDrawnThisFrame = true;
-  }
-
   int width = 0;
   int height = 0;
   scene.bindTarget(target, width, height);
+  clearFor(camera);
 
+  glActiveTexture(GL_TEXTURE0 + kShadowTextureUnit);
+  glBindTexture(GL_TEXTURE_2D, scene.shadowTexture);
+  glActiveTexture(GL_TEXTURE0 + kSurfaceTextureUnit);
+  glEnable(GL_DEPTH_TEST);
+  glDepthFunc(GL_LEQUAL);
+  glEnable(GL_CULL_FACE);
+  glCullFace(GL_BACK);
+
+  SurfaceDraws draws(*programs_, scene, camera, view, stats);
+  glDisable(GL_BLEND);
+  for (const PlacedRenderer* placed : view.opaque) {
+    draws.draw(*placed);
+  }
+  // The sky goes in after the opaque surfaces, only where none was drawn: on a software
+  // rasteriser a full-screen pass that is mostly covered again costs a whole frame's fill.
+  if (camera.clearFlags() == CameraClearFlags::skybox) {
+    drawSky(camera, view);
+    draws.forgetBindings();
+  }
+  if (!view.transparent.empty()) {
+    glEnable(GL_BLEND);
+    glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+    glDepthMask(GL_FALSE);
+    for (const PlacedRenderer* placed : view.transparent) {
+      draws.draw(*placed);
+    }
+    glDepthMask(GL_TRUE);
+    glDisable(GL_BLEND);
+  }
+  glBindVertexArray(0);
+  scene.finishTarget(target);
+}
+
+void GlBackend::clearFor(const Camera& camera) {
   glDepthMask(GL_TRUE);
   Color background = camera.backgroundColor();
   switch (camera.clearFlags()) {
@@ -707,169 +671,34 @@ void GlBackend::drawCamera(const Camera& camera, RenderStats& stats) {
     case CameraClearFlags::nothing:
       break;
   }
+}
 
-  Vec3 sunDirection = sun ? -sun->transform().forward() : Vec3::up();
-  Color sunColor = sun ? sun->color() : Color::black();
-  float sunIntensity = sun ? sun->intensity() : 0.0f;
-
-  scene.opaque.clear();
-  scene.transparent.clear();
-  const int pointCount = static_cast<int>(scene.pointLights.size());
-  for (Placed& placed : scene.placed) {
-    if (!cameraFrustum.touchesSphere(placed.centre, placed.radius)) {
-      continue;
-    }
-    placed.surfaceVariant = surfaceVariantOf(*placed.material, placed.renderer->receiveShadows(),
-                                             shadowStrength, pointCount);
-    (placed.material->transparent ? scene.transparent : scene.opaque).push_back(&placed);
-  }
-  // Grouped by program, then material, then mesh, so each is bound as few times as it can be.
-  std::sort(scene.opaque.begin(), scene.opaque.end(), [](const Placed* a, const Placed* b) {
-    if (a->surfaceVariant != b->surfaceVariant) {
-      return a->surfaceVariant < b->surfaceVariant;
-    }
-    if (a->material != b->material) {
-      return a->material < b->material;
-    }
-    return a->mesh < b->mesh;
-  });
-  std::sort(scene.transparent.begin(), scene.transparent.end(),
-            [](const Placed* a, const Placed* b) { return a->viewDistance > b->viewDistance; });
-
-  float pointPositions[shaders::kMaxPointLights * 3];
-  float pointColors[shaders::kMaxPointLights * 3];
-  float pointRanges[shaders::kMaxPointLights];
-  for (int i = 0; i < pointCount; ++i) {
-    const Light& light = *scene.pointLights[static_cast<std::size_t>(i)];
-    Vec3 at = light.transform().position();
-    Color c = light.color();
-    pointPositions[i * 3] = at.x;
-    pointPositions[i * 3 + 1] = at.y;
-    pointPositions[i * 3 + 2] = at.z;
-    pointColors[i * 3] = c.r * light.intensity();
-    pointColors[i * 3 + 1] = c.g * light.intensity();
-    pointColors[i * 3 + 2] = c.b * light.intensity();
-    pointRanges[i] = light.range();
-  }
-  // What the whole view shares, given to each surface program the first time it draws here.
-  auto prepareSurface = [&](const Programs::Surface& s) {
-    glUniformMatrix4fv(s.viewProj, 1, GL_FALSE, viewProj.m);
-    glUniformMatrix4fv(s.lightViewProj, 1, GL_FALSE, lightViewProj.m);
-    setVec3(s.sunDirection, sunDirection);
-    setColor3(s.sunColor, sunColor, sunIntensity);
-    glUniform1f(s.shadowStrength, shadowStrength);
-    setColor3(s.ambientSky, environment.ambientSkyColor);
-    setColor3(s.ambientGround, environment.ambientGroundColor);
-    setVec3(s.cameraPosition, cameraPosition);
-    setColor3(s.fogColor, environment.skyHorizonColor);
-    glUniform1f(s.fogDensity, environment.fogDensity);
-    glUniform1i(s.pointCount, pointCount);
-    if (pointCount > 0) {
-      glUniform3fv(s.pointPosition, pointCount, pointPositions);
-      glUniform3fv(s.pointColor, pointCount, pointColors);
-      glUniform1fv(s.pointRange, pointCount, pointRanges);
-    }
-  };
-  std::array<bool, kSurfaceVariants> prepared{};
-  glActiveTexture(GL_TEXTURE0 + kShadowTextureUnit);
-  glBindTexture(GL_TEXTURE_2D, scene.shadowTexture);
-  glActiveTexture(GL_TEXTURE0 + kSurfaceTextureUnit);
-
+void GlBackend::drawSky(const Camera& camera, const CameraView& view) {
+  const Programs::Sky& sky = programs_->sky;
+  const EnvironmentSettings& environment = view.environment;
   glEnable(GL_DEPTH_TEST);
   glDepthFunc(GL_LEQUAL);
-  glEnable(GL_CULL_FACE);
-  glCullFace(GL_BACK);
-
-  // The sky goes in after the opaque surfaces, only where none was drawn: on a software
-  // rasteriser a full-screen pass that is mostly covered again costs a whole frame's fill.
-  auto drawSky = [&] {
-    glEnable(GL_DEPTH_TEST);
-    glDepthFunc(GL_LEQUAL);
-    glDepthMask(GL_FALSE);
-    glDisable(GL_CULL_FACE);
-    glDisable(GL_BLEND);
-    glUseProgram(p.sky.id);
-    float rotation[9];
-    normalMatrixOf(cameraRotation, Vec3::one(), rotation);
-    glUniformMatrix3fv(p.sky.cameraRotation, 1, GL_FALSE, rotation);
-    float tangentY = std::tan(camera.fieldOfView() * kDegToRad * 0.5f);
-    glUniform2f(p.sky.viewTangents, tangentY * camera.aspect(), tangentY);
-    setColor3(p.sky.topColor, environment.skyTopColor);
-    setColor3(p.sky.horizonColor, environment.skyHorizonColor);
-    setColor3(p.sky.groundColor, environment.groundColor);
-    setVec3(p.sky.sunDirection, sunDirection);
-    setColor3(p.sky.sunColor, sunColor, sunIntensity);
-    glUniform1f(p.sky.sunCosine,
-                environment.sunSize > 0 && sun ? std::cos(environment.sunSize * kDegToRad) : 1.0f);
-    glBindVertexArray(scene.emptyVao);
-    glDrawArrays(GL_TRIANGLES, 0, 3);
-    glDepthMask(GL_TRUE);
-    glEnable(GL_CULL_FACE);
-  };
-
-  int boundVariant = -1;
-  const Material* boundMaterial = nullptr;
-  const Mesh* boundMesh = nullptr;
-  GLsizei boundCount = 0;
-  auto draw = [&](const Placed& placed) {
-    const auto& s = p.surfaces[static_cast<std::size_t>(placed.surfaceVariant)];
-    if (placed.surfaceVariant != boundVariant) {
-      glUseProgram(s.id);
-      if (!prepared[static_cast<std::size_t>(placed.surfaceVariant)]) {
-        prepareSurface(s);
-        prepared[static_cast<std::size_t>(placed.surfaceVariant)] = true;
-      }
-      boundVariant = placed.surfaceVariant;
-      boundMaterial = nullptr;
-    }
-    if (placed.material != boundMaterial) {
-      const Material& m = *placed.material;
-      glUniform4f(s.color, m.color.r, m.color.g, m.color.b, m.color.a);
-      setColor3(s.emission, m.emission);
-      glUniform4f(s.texScaleOffset, m.textureScale.x, m.textureScale.y, m.textureOffset.x,
-                  m.textureOffset.y);
-      glUniform4f(s.screenMapping, m.screenMapped ? 1.0f : 0.0f,
-                  1.0f / static_cast<float>(camera.pixelWidth()),
-                  1.0f / static_cast<float>(camera.pixelHeight()), 0.0f);
-      glUniform1f(s.specular, m.specular);
-      glBindTexture(GL_TEXTURE_2D, scene.textureName(m.mainTexture.get()));
-      boundMaterial = placed.material;
-    }
-    if (placed.mesh != boundMesh) {
-      GlMesh* buffers = scene.meshBuffers(*placed.mesh);
-      glBindVertexArray(buffers->vao);
-      boundMesh = placed.mesh;
-      boundCount = buffers->indexCount;
-    }
-    glUniformMatrix4fv(s.model, 1, GL_FALSE, placed.model.m);
-    glUniformMatrix3fv(s.normalMatrix, 1, GL_FALSE, placed.normalMatrix);
-    glDrawElements(GL_TRIANGLES, boundCount, GL_UNSIGNED_INT, nullptr);
-    ++stats.drawCalls;
-    stats.triangles += boundCount / 3;
-  };
-
+  glDepthMask(GL_FALSE);
+  glDisable(GL_CULL_FACE);
   glDisable(GL_BLEND);
-  for (const Placed* placed : scene.opaque) {
-    draw(*placed);
-  }
-  if (camera.clearFlags() == CameraClearFlags::skybox) {
-    drawSky();
-    boundVariant = -1;
-    boundMaterial = nullptr;
-    boundMesh = nullptr;
-  }
-  if (!scene.transparent.empty()) {
-    glEnable(GL_BLEND);
-    glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
-    glDepthMask(GL_FALSE);
-    for (const Placed* placed : scene.transparent) {
-      draw(*placed);
-    }
-    glDepthMask(GL_TRUE);
-    glDisable(GL_BLEND);
-  }
-  glBindVertexArray(0);
-  scene.finishTarget(target);
+  glUseProgram(sky.id);
+  float rotation[9];
+  normalMatrixOf(view.cameraRotation, Vec3::one(), rotation);
+  glUniformMatrix3fv(sky.cameraRotation, 1, GL_FALSE, rotation);
+  float tangentY = std::tan(camera.fieldOfView() * kDegToRad * 0.5f);
+  glUniform2f(sky.viewTangents, tangentY * camera.aspect(), tangentY);
+  setColor3(sky.topColor, environment.skyTopColor);
+  setColor3(sky.horizonColor, environment.skyHorizonColor);
+  setColor3(sky.groundColor, environment.groundColor);
+  setVec3(sky.sunDirection, view.sunDirection);
+  setColor3(sky.sunColor, view.sunColor, view.sunIntensity);
+  glUniform1f(sky.sunCosine, environment.sunSize > 0 && view.sun
+                                 ? std::cos(environment.sunSize * kDegToRad)
+                                 : 1.0f);
+  glBindVertexArray(scene_->emptyVao);
+  glDrawArrays(GL_TRIANGLES, 0, 3);
+  glDepthMask(GL_TRUE);
+  glEnable(GL_CULL_FACE);
 }
 
 void GlBackend::blit(const Texture* source, RenderTexture* destination, const Material* material) {

@@ -12,6 +12,7 @@
 namespace platform {
 
 class Camera;
+struct CameraView;
 class Material;
 class RenderTexture;
 class Texture;
@@ -39,6 +40,11 @@ class GlBackend {
 
  private:
   GlBackend();
+  // A camera's frame: gathered, then the sun's shadow map, then its surfaces.
+  void drawShadowMap(const CameraView& view, RenderStats& stats);
+  void drawSurfaces(const Camera& camera, const CameraView& view, RenderStats& stats);
+  void clearFor(const Camera& camera);
+  void drawSky(const Camera& camera, const CameraView& view);
   std::unique_ptr<Programs> programs_;
   std::unique_ptr<Scene> scene_;
 };

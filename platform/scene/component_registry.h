@@ -1,11 +1,16 @@
 #pragma once
 
-// The component types a scene file can name, filled by the executable (the game's components)
-// and by tests. Each type gets a factory and the operations buttons and pointer events may call:
+// The component types a scene file can name, filled by the executable (the engine's and the
+// game's components) and by tests. Each type gets a factory and the operations buttons and
+// pointer events may call:
 //
 //   registry.add<General>("General")
 //       .operation("ToogleAccelerate", &General::ToogleAccelerate)   // void(bool)
 //       .operation("Restart", &General::Restart);                     // void()
+//
+// A component may keep its own operation table beside its describeFields, as a static
+//   static void describeOperations(platform::ComponentTypeBuilder<General>& type);
+// which add() calls, so registering it by name is then all a catalogue does.
 //
 // Operations take nothing, a flag (bool), a number (float), an integer (int) or a text
 // (std::string or const std::string&). The transform is built into every object and is not
@@ -90,6 +95,11 @@ class ComponentTypeBuilder {
   ComponentType& type_;
 };
 
+template <class T>
+concept DescribesOperations = requires(ComponentTypeBuilder<T>& type) {
+  T::describeOperations(type);
+};
+
 class ComponentRegistry {
  public:
   ComponentRegistry() = default;
@@ -104,7 +114,11 @@ class ComponentRegistry {
     ComponentType type{std::move(name), typeid(T), nullptr, nullptr, {}};
     type.create = []() -> std::unique_ptr<Component> { return std::make_unique<T>(); };
     type.findOn = [](const SceneObject& object) -> Component* { return object.getComponent<T>(); };
-    return ComponentTypeBuilder<T>(insert(std::move(type)));
+    ComponentTypeBuilder<T> builder(insert(std::move(type)));
+    if constexpr (DescribesOperations<T>) {
+      T::describeOperations(builder);
+    }
+    return builder;
   }
 
   const ComponentType* find(std::string_view name) const;

@@ -9,8 +9,8 @@
 #include <string>
 
 #include "app/input_replay.h"
-#include "app/level_start.h"
 #include "game/cameras/reflection_manager.h"
+#include "game/game.h"
 #include "game/state/custom_player_prefs.h"
 #include "platform/core/engine.h"
 #include "platform/core/log.h"
@@ -40,7 +40,7 @@ class LevelOneRun {
   // reflection never starts, so the frame is the same scene drawn once.
   std::string start(const std::string& inputFile, bool mirror = true) {
     std::string error;
-    if (!app::storeLevelChoice(1, error)) {
+    if (!game::storeLevelChoice(1, error)) {
       return error;
     }
     platform::InputScript script;
@@ -51,10 +51,10 @@ class LevelOneRun {
     if (!replay_->check(error)) {
       return error;
     }
-    if (!scene_.load(app::kGameplayScene)) {
+    if (!scene_.load(game::kGameplayScene)) {
       return "the gameplay scene did not load";
     }
-    app::handLevelToRegistry(1);
+    game::handLevelToRegistry(1);
     platform::SceneObject* camera = scene_.engine.find("topCamera");
     auto* reflection = camera ? camera->getComponent<ReflectionManager>() : nullptr;
     if (!reflection) {

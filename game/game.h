@@ -1,14 +1,24 @@
 #pragma once
 
-// Starting a level from the command line (--level N) exactly as the menu's level buttons do,
-// and reading how the level stands for the report.
+// The game as the executable sees it: the components its scenes name, how a level is chosen
+// from the command line, how the level stands for a report, and what the game does when the
+// player is taken away from it. The executable includes no other header of the game.
 
 #include <optional>
 #include <string>
 
 #include "platform/core/math.h"
 
-namespace app {
+namespace platform {
+class ComponentRegistry;
+}
+
+namespace game {
+
+// Every component type of the game, each with its operations, by the names scene files use.
+void registerComponents(platform::ComponentRegistry& registry);
+// The assets the game makes in code and its scenes name (the pictures of our other games).
+void registerAssets();
 
 inline constexpr const char* kGameplayScene = "Scene01";
 inline constexpr int kFirstLevel = 1;
@@ -35,9 +45,9 @@ struct LevelSummary {
 };
 
 LevelSummary summariseLevel();
-// While the player drives, runs the level's own pause; otherwise changes nothing.
-void pauseLevelOnInterruption();
 // The level is won or lost.
 bool levelEnded();
+// While the player drives, runs the level's own pause; otherwise changes nothing.
+void pauseLevelOnInterruption();
 
-}  // namespace app
+}  // namespace game

@@ -1,0 +1,79 @@
+#include "game/game.h"
+
+#include "game/cameras/camera_components.h"
+#include "game/garage/garage_components.h"
+#include "game/mechanics/mechanics_components.h"
+#include "game/menus/menu_components.h"
+#include "game/promotion/promotion_components.h"
+#include "game/promotion/promotion_pictures.h"
+#include "game/state/custom_player_prefs.h"
+#include "game/state/game_manager.h"
+#include "game/state/general.h"
+#include "game/state/level_outcome.h"
+#include "game/state/state_components.h"
+#include "game/tutorials/tutorial_components.h"
+#include "game/vehicle/car_controller.h"
+#include "game/vehicle/vehicle_components.h"
+#include "platform/core/scene_object.h"
+#include "platform/store/progress.h"
+
+namespace game {
+
+void registerComponents(platform::ComponentRegistry& registry) {
+  registerStateComponents(registry);
+  registerPromotionComponents(registry);
+  registerCameraComponents(registry);
+  registerMechanicsComponents(registry);
+  registerVehicleComponents(registry);
+  registerGarageComponents(registry);
+  registerTutorialComponents(registry);
+  registerMenuComponents(registry);
+}
+
+void registerAssets() {
+  promotion_pictures::registerPromotionPictures();
+}
+
+bool storeLevelChoice(int level, std::string& error) {
+  if (level < kFirstLevel || level > kLastLevel) {
+    error = "--level needs a level from 1 to 45, not " + std::to_string(level);
+    return false;
+  }
+  if (level > kFirstLevel && platform::Progress::getInt(keys::completionKey(level - 1)) != 1) {
+    error = "level " + std::to_string(level) + " is locked";
+    return false;
+  }
+  platform::Progress::setInt(keys::kLevelNumber, level - 1);
+  return true;
+}
+
+void handLevelToRegistry(int level) {
+  if (GameManager* registry = GameManager::instance.get().get()) {
+    registry->LevelBeingPlayed = std::to_string(level);
+  }
+}
+
+LevelSummary summariseLevel() {
+  LevelOutcome now = currentOutcome();
+  LevelSummary summary{now.level, std::string(outcomeName(now.outcome)), now.stars, now.crashes,
+                       std::nullopt};
+  const General* controller = General::Instance.get().get();
+  if (controller && controller->thisCarController) {
+    const platform::Transform& car = controller->thisCarController->transform();
+    summary.car = CarPose{car.sceneObject().name(), car.position(), car.eulerAngles().y};
+  }
+  return summary;
+}
+
+bool levelEnded() {
+  return currentOutcome().outcome != Outcome::running;
+}
+
+void pauseLevelOnInterruption() {
+  General* controller = General::Instance.get().get();
+  if (controller && controller->mainControls && controller->mainControls->activeInHierarchy()) {
+    controller->PauseGameButton();
+  }
+}
+
+}  // namespace game

@@ -1,0 +1,14 @@
+#pragma once
+
+// The course: triggers, sensors, barriers, the clock, fall recovery and the stars.
+
+namespace platform {
+class ComponentRegistry;
+}
+
+namespace game {
+
+// Names every component of this folder, as scene files write them, with its operations.
+void registerMechanicsComponents(platform::ComponentRegistry& registry);
+
+}  // namespace game

@@ -1,0 +1,236 @@
+#include "platform/render/camera_view.h"
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+
+#include "platform/core/scene_object.h"
+#include "platform/core/transform.h"
+#include "platform/render/camera.h"
+#include "platform/render/light.h"
+#include "platform/render/material.h"
+#include "platform/render/mesh.h"
+#include "platform/render/mesh_renderer.h"
+#include "platform/render/render_registry.h"
+
+namespace platform {
+namespace {
+
+// Depth of the sun's view box on either side of the shadowed area's centre.
+constexpr float kShadowDepthRange = 150.0f;
+// Share of the shadow distance ahead of the camera where the shadowed area is centred.
+constexpr float kShadowCentreAhead = 0.4f;
+
+// What a renderer without a material is drawn with.
+const Material& defaultMaterial() {
+  static const Material material;
+  return material;
+}
+
+bool isLive(const Component& component) {
+  return !component.isDestroyed() && component.isActiveAndEnabled();
+}
+
+int surfaceFeaturesOf(const Material& material, bool receivesShadows, float shadowStrength,
+                      int pointLights) {
+  using namespace surface_feature;
+  if (material.unlit) {
+    return kUnlit;
+  }
+  int features = 0;
+  if (material.specular > 0) {
+    features |= kSpecular;
+  }
+  if (receivesShadows && shadowStrength > 0) {
+    features |= kShadows;
+  }
+  if (pointLights > 0) {
+    features |= kPointLights;
+  }
+  return features;
+}
+
+}  // namespace
+
+Frustum Frustum::of(const Mat4& viewProj) {
+  Frustum f;
+  auto row = [&](int r) {
+    return std::array<float, 4>{viewProj.at(r, 0), viewProj.at(r, 1), viewProj.at(r, 2),
+                                viewProj.at(r, 3)};
+  };
+  auto r0 = row(0), r1 = row(1), r2 = row(2), r3 = row(3);
+  const std::array<float, 4>* rows[3] = {&r0, &r1, &r2};
+  for (int axis = 0; axis < 3; ++axis) {
+    for (int side = 0; side < 2; ++side) {
+      float sign = side == 0 ? 1.0f : -1.0f;
+      const auto& r = *rows[axis];
+      Vec3 n{r3[0] + sign * r[0], r3[1] + sign * r[1], r3[2] + sign * r[2]};
+      float d = r3[3] + sign * r[3];
+      float length = n.length();
+      if (length > 0) {
+        n = n / length;
+        d /= length;
+      }
+      f.planes[axis * 2 + side] = {n, d};
+    }
+  }
+  return f;
+}
+
+bool Frustum::touchesSphere(Vec3 centre, float radius) const {
+  for (const Plane& p : planes) {
+    if (Vec3::dot(p.normal, centre) + p.d < -radius) {
+      return false;
+    }
+  }
+  return true;
+}
+
+void normalMatrixOf(Quat rotation, Vec3 scale, float out[9]) {
+  Vec3 axes[3] = {rotation * Vec3::right(), rotation * Vec3::up(), rotation * Vec3::forward()};
+  float scales[3] = {scale.x, scale.y, scale.z};
+  for (int column = 0; column < 3; ++column) {
+    float inverse = std::fabs(scales[column]) > 1e-8f ? 1.0f / scales[column] : 0.0f;
+    for (int row = 0; row < 3; ++row) {
+      out[column * 3 + row] = axes[column][row] * inverse;
+    }
+  }
+}
+
+void CameraView::gather(const Camera& camera, int shadowMapSize) {
+  cameraPosition = camera.transform().position();
+  cameraRotation = camera.transform().rotation();
+  viewProj = camera.projectionMatrix() * camera.worldToCameraMatrix();
+  frustum = Frustum::of(viewProj);
+  gatherLights();
+  placeRenderers(camera);
+  fitShadows(shadowMapSize);
+  sortVisible();
+}
+
+void CameraView::gatherLights() {
+  const RenderRegistry& registry = RenderRegistry::get();
+  environment = EnvironmentSettings{};
+  for (const Environment* candidate : registry.environments()) {
+    if (isLive(*candidate)) {
+      environment = candidate->settings;
+      break;
+    }
+  }
+  sun = nullptr;
+  for (const Light* light : registry.lights()) {
+    if (isLive(*light) && light->type() == LightType::directional) {
+      sun = light;
+      break;
+    }
+  }
+  sunDirection = sun ? -sun->transform().forward() : Vec3::up();
+  sunColor = sun ? sun->color() : Color::black();
+  sunIntensity = sun ? sun->intensity() : 0.0f;
+
+  pointLights.clear();
+  for (const Light* light : registry.lights()) {
+    if (isLive(*light) && light->type() == LightType::point && light->range() > 0 &&
+        frustum.touchesSphere(light->transform().position(), light->range())) {
+      pointLights.push_back(light);
+    }
+  }
+  if (pointLights.size() > static_cast<std::size_t>(kMaxViewPointLights)) {
+    auto nearer = [&](const Light* a, const Light* b) {
+      return Vec3::distance(a->transform().position(), cameraPosition) <
+             Vec3::distance(b->transform().position(), cameraPosition);
+    };
+    std::partial_sort(pointLights.begin(), pointLights.begin() + kMaxViewPointLights,
+                      pointLights.end(), nearer);
+    pointLights.resize(kMaxViewPointLights);
+  }
+}
+
+// Every drawable renderer is placed once; the camera and the sun each pick what they see.
+void CameraView::placeRenderers(const Camera& camera) {
+  placed.clear();
+  const Vec3 viewForward = cameraRotation * Vec3::forward();
+  for (const MeshRenderer* renderer : RenderRegistry::get().meshRenderers()) {
+    if (!isLive(*renderer) || !renderer->mesh() || renderer->mesh()->indices().empty()) {
+      continue;
+    }
+    if ((camera.cullingMask() & (1 << renderer->sceneObject().layer())) == 0) {
+      continue;
+    }
+    const Transform& t = renderer->transform();
+    Vec3 position = t.position();
+    Quat rotation = t.rotation();
+    Vec3 scale = t.lossyScale();
+    PlacedRenderer p{};
+    p.renderer = renderer;
+    p.mesh = renderer->mesh().get();
+    p.material = renderer->material() ? renderer->material().get() : &defaultMaterial();
+    p.model = Mat4::trs(position, rotation, scale);
+    normalMatrixOf(rotation, scale, p.normalMatrix);
+    p.centre = p.model.transformPoint(p.mesh->boundsCentre());
+    float largestScale = std::max({std::fabs(scale.x), std::fabs(scale.y), std::fabs(scale.z)});
+    p.radius = p.mesh->boundsRadius() * largestScale;
+    p.viewDistance = Vec3::dot(p.centre - cameraPosition, viewForward);
+    placed.push_back(p);
+  }
+}
+
+// The sun's shadow map covers the part of the view nearest the camera.
+void CameraView::fitShadows(int shadowMapSize) {
+  shadowCasters.clear();
+  shadowStrength = 0;
+  if (!sun || !sun->shadows() || sun->shadowStrength() <= 0) {
+    return;
+  }
+  shadowStrength = sun->shadowStrength();
+  Vec3 sunForward = sun->transform().forward();
+  Vec3 up = std::fabs(sunForward.y) > 0.99f ? Vec3::forward() : Vec3::up();
+  Mat4 lightView = Mat4::view(Vec3::zero(), Quat::lookRotation(sunForward, up));
+  float radius = sun->shadowDistance() * (1.0f - kShadowCentreAhead);
+  Vec3 centre = cameraPosition +
+                cameraRotation * Vec3::forward() * (sun->shadowDistance() * kShadowCentreAhead);
+  Vec3 c = lightView.transformPoint(centre);
+  // Whole texels only, so the shadows' edges do not crawl as the camera moves.
+  float texel = 2.0f * radius / static_cast<float>(shadowMapSize);
+  c.x = std::floor(c.x / texel) * texel;
+  c.y = std::floor(c.y / texel) * texel;
+  shadowViewProj = Mat4::orthographic(c.x - radius, c.x + radius, c.y - radius, c.y + radius,
+                                      c.z - kShadowDepthRange, c.z + kShadowDepthRange) *
+                   lightView;
+  const Frustum sunFrustum = Frustum::of(shadowViewProj);
+  for (const PlacedRenderer& p : placed) {
+    if (p.renderer->castShadows() && !p.material->transparent &&
+        sunFrustum.touchesSphere(p.centre, p.radius)) {
+      shadowCasters.push_back(&p);
+    }
+  }
+}
+
+void CameraView::sortVisible() {
+  opaque.clear();
+  transparent.clear();
+  const int pointCount = static_cast<int>(pointLights.size());
+  for (PlacedRenderer& p : placed) {
+    if (!frustum.touchesSphere(p.centre, p.radius)) {
+      continue;
+    }
+    p.surfaceFeatures =
+        surfaceFeaturesOf(*p.material, p.renderer->receiveShadows(), shadowStrength, pointCount);
+    (p.material->transparent ? transparent : opaque).push_back(&p);
+  }
+  std::sort(opaque.begin(), opaque.end(), [](const PlacedRenderer* a, const PlacedRenderer* b) {
+    if (a->surfaceFeatures != b->surfaceFeatures) {
+      return a->surfaceFeatures < b->surfaceFeatures;
+    }
+    if (a->material != b->material) {
+      return a->material < b->material;
+    }
+    return a->mesh < b->mesh;
+  });
+  std::sort(transparent.begin(), transparent.end(),
+            [](const PlacedRenderer* a, const PlacedRenderer* b) {
+              return a->viewDistance > b->viewDistance;
+            });
+}
+
+}  // namespace platform
