@@ -27,20 +27,21 @@ add_link_options(-fexceptions)
 set(TIGHT_SPOT_ASSET_ROOT /assets)
 
 set(TIGHT_SPOT_WEB_PAGE_DIR ${PROJECT_SOURCE_DIR}/web)
+set(TIGHT_SPOT_WEB_FONT_DIR /usr/share/fonts/truetype/dejavu CACHE PATH "Folder of the two DejaVu Sans fonts the page packs")
 
 # tight_spot_web_executable(TARGET) links TARGET as the page's game: the assets and the two
-# fonts packed into its .data file, WebGL 2, OpenAL, and IndexedDB for the progress store.
+# fonts packed into its .data file (the fonts from TIGHT_SPOT_WEB_FONT_DIR, where scripts/web
+# cuts them to the characters the game shows), WebGL 2, OpenAL, and IndexedDB for the
+# progress store.
 function(tight_spot_web_executable target)
   set(fonts ${TIGHT_SPOT_WEB_FONT_DIR})
-  if(NOT fonts)
-    set(fonts /usr/share/fonts/truetype/dejavu)
-  endif()
   target_link_options(${target} PRIVATE
     -sALLOW_MEMORY_GROWTH=1
     -sMIN_WEBGL_VERSION=2 -sMAX_WEBGL_VERSION=2
     -sEXIT_RUNTIME=0
     -sENVIRONMENT=web
-    -sEXPORTED_RUNTIME_METHODS=[FS,callMain]
+    -sEXPORTED_FUNCTIONS=[_main,_malloc,_free]
+    -sEXPORTED_RUNTIME_METHODS=[FS,stringToUTF8,lengthBytesUTF8]
     -lidbfs.js
     "SHELL:--pre-js ${TIGHT_SPOT_WEB_PAGE_DIR}/game_pre.js"
     "SHELL:--preload-file ${PROJECT_SOURCE_DIR}/assets@/assets"

@@ -157,9 +157,9 @@
     typing.addEventListener('input', function () {
       if (typing.value && Module._tight_spot_type_text) {
         var text = typing.value;
-        var bytes = lengthBytesUTF8(text) + 1;
+        var bytes = Module.lengthBytesUTF8(text) + 1;
         var pointer = Module._malloc(bytes);
-        stringToUTF8(text, pointer, bytes);
+        Module.stringToUTF8(text, pointer, bytes);
         Module._tight_spot_type_text(pointer);
         Module._free(pointer);
       }

@@ -5,6 +5,7 @@
 #include <algorithm>
 
 #include "platform/core/log.h"
+#include "platform/input/device_motion.h"
 #include "platform/input/input_system.h"
 #include "platform/render/screen.h"
 #include "platform/render/window_events.h"
@@ -67,12 +68,18 @@ SdlInput::SdlInput() {
   }
   Log::info(accelerometer_ ? "Tilt is read from the device's accelerometer"
                            : "No accelerometer: tilt reads zero");
+  // A browser tells of its motion sensor only by its readings; until one comes the side keys
+  // stand in for it.
+  if (!accelerometer_) {
+    listenToDeviceMotion([this](Vec3 g) { motionSensorReading(g); });
+  }
   SDL_Window* window = SDL_GL_GetCurrentWindow();
   refreshSize(window ? SDL_GetWindowID(window) : 0);
 }
 
 SdlInput::~SdlInput() {
   setRawEventListener({});
+  stopListeningToDeviceMotion();
   if (accelerometer_) {
     SDL_SensorClose(static_cast<SDL_Sensor*>(accelerometer_));
   }
@@ -343,9 +350,17 @@ void SdlInput::frameEnded() {
   leanWithTheSideKeys();
 }
 
+void SdlInput::motionSensorReading(Vec3 g) {
+  if (!motionSensor_) {
+    motionSensor_ = true;
+    Log::info("Tilt is read from the device's motion sensor");
+  }
+  feed().setAcceleration(g);
+}
+
 // What is fed now takes effect with the next frame, as a sensor reading would.
 void SdlInput::leanWithTheSideKeys() {
-  if (accelerometer_) {
+  if (hasAccelerometer()) {
     return;
   }
   const InputSystem& model = InputSystem::current();
