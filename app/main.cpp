@@ -23,6 +23,7 @@
 #include "platform/core/asset.h"
 #include "platform/core/engine.h"
 #include "platform/core/frame_loop.h"
+#include "platform/core/json_text.h"
 #include "platform/core/log.h"
 #include "platform/input/input_system.h"
 #include "platform/input/sdl_input.h"
@@ -53,15 +54,20 @@ constexpr double kClockTolerance = 1e-9;
 // --until-end lets the end sequence store the result and show its panel before stopping.
 constexpr double kEndSettleSeconds = 3.0;
 
+// A refusal is one line, whatever the argument it quotes holds.
+constexpr std::size_t kMaxRefusalBytes = 1000;
+
 int fail(const std::string& line, int status = kBadUsage) {
-  std::cerr << kApplicationName << ": " << line << '\n';
+  std::cerr << kApplicationName << ": " << platform::quotedForLine(line, kMaxRefusalBytes) << '\n';
   return status;
 }
 
+// A name too long for the file system or a link that loops is just a scene that is not there.
 bool sceneExists(const std::string& name) {
   std::filesystem::path file = platform::AssetLibrary::root() / platform::kSceneFolder /
                                (name + std::string(platform::kSceneFileExtension));
-  return std::filesystem::is_regular_file(file);
+  std::error_code error;
+  return std::filesystem::is_regular_file(file, error);
 }
 
 // An integer when the whole value is a decimal integer, else a text.
@@ -130,9 +136,10 @@ platform::WindowOptions windowOptions(const app::Options& options) {
 void saveKeyedScreenshot(platform::Renderer& renderer, const std::filesystem::path& folder) {
   static int taken = 0;
   std::filesystem::path file;
+  std::error_code error;
   do {
     file = folder / ("screenshot-" + std::to_string(++taken) + ".png");
-  } while (std::filesystem::exists(file));
+  } while (std::filesystem::exists(file, error));
   renderer.saveScreenshot(file);
 }
 
@@ -305,8 +312,9 @@ std::optional<int> Run::start(int argc, char** argv) {
   }
   loader.emplace(registry);
   loader->install(engine);
+  // The loader has written the one line that says what is wrong with the file.
   if (!engine.loadSceneNow(scene)) {
-    return fail("scene '" + scene + "' could not be loaded (see the line above)");
+    return kBadUsage;
   }
   if (options.level) {
     game::handLevelToRegistry(*options.level);

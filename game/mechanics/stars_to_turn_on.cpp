@@ -1,6 +1,9 @@
 #include "game/mechanics/stars_to_turn_on.h"
 
+#include <algorithm>
 #include <charconv>
+#include <cstdint>
+#include <limits>
 #include <string>
 #include <string_view>
 
@@ -62,7 +65,11 @@ void StarsToTurnOn::storeRating(int stars) {
     return;
   }
   int total = platform::Progress::getInt(CustomPlayerPrefs::PlayerStarAmount(), 0);
-  platform::Progress::setInt(CustomPlayerPrefs::PlayerStarAmount(), total + (stars - best));
+  // Values near the integer limits (a hand edit) stay at the limit instead of wrapping round.
+  std::int64_t sum = std::int64_t{total} + stars - best;
+  int raised = static_cast<int>(std::clamp<std::int64_t>(sum, std::numeric_limits<int>::min(),
+                                                         std::numeric_limits<int>::max()));
+  platform::Progress::setInt(CustomPlayerPrefs::PlayerStarAmount(), raised);
   platform::Log::info("Level stars stored under key " + key);
   platform::Progress::setInt(key, stars);
 }

@@ -1,5 +1,8 @@
 #include "game/state/general.h"
 
+#include <algorithm>
+#include <limits>
+
 #include <charconv>
 #include <string>
 
@@ -16,6 +19,8 @@
 #include "platform/core/engine.h"
 #include "platform/core/fields.h"
 #include "platform/core/log.h"
+#include "platform/input/input.h"
+#include "platform/input/key.h"
 #include "platform/render/camera.h"
 #include "platform/scene/component_registry.h"
 #include "platform/services/analytics.h"
@@ -38,8 +43,10 @@ constexpr float kColorScale = 255;
 
 using platform::setActive;
 
+// The stored index is counted on from (the level number, the next level); a value no level
+// has, left by a hand edit, stops short of the integer limit instead of wrapping round.
 int levelIndex() {
-  return Progress::getInt(keys::kLevelNumber);
+  return std::min(Progress::getInt(keys::kLevelNumber), std::numeric_limits<int>::max() - 1);
 }
 
 std::string levelBeingPlayed() {
@@ -145,6 +152,21 @@ void General::start() {
 void General::update() {
   moveGearLever();
   watchOutcome();
+  if (platform::Input::getKeyDown(platform::kBackKey)) {
+    answerBackKey();
+  }
+}
+
+// The phone's back key steps out of what is open: the quit question, then the pause panel; while
+// driving it pauses, as the pause button does. The opening flight and the end panels ignore it.
+void General::answerBackKey() {
+  if (quitgamePanel && quitgamePanel->activeSelf()) {
+    QuitGameNo();
+  } else if (pausePanel && pausePanel->activeSelf()) {
+    ResumeGameButton();
+  } else if (mainControls && mainControls->activeInHierarchy() && !once) {
+    PauseGameButton();
+  }
 }
 
 void General::watchOutcome() {
@@ -333,7 +355,8 @@ void General::NextLevelButton() {
   const std::string& text = registry->LevelBeingPlayed;
   int number = 0;
   auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), number);
-  if (text.empty() || error != std::errc() || end != text.data() + text.size()) {
+  if (text.empty() || error != std::errc() || end != text.data() + text.size() ||
+      number == std::numeric_limits<int>::max()) {
     return;
   }
   registry->LevelBeingPlayed = std::to_string(number + 1);
@@ -345,10 +368,11 @@ void General::QuitGameYes() {
   engine().quit();
 }
 
+// The question is asked from the pause panel: declining it resumes the level as the resume
+// button does, so the wheel, the car's sounds and the caution image come back with the controls.
 void General::QuitGameNo() {
-  Time::setTimeScale(kRunning);
-  setActive(mainControls, true);
   setActive(quitgamePanel, false);
+  ResumeGameButton();
 }
 
 void General::DisableTutorials() {

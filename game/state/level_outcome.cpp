@@ -1,5 +1,8 @@
 #include "game/state/level_outcome.h"
 
+#include <algorithm>
+#include <limits>
+
 #include "game/state/custom_player_prefs.h"
 #include "game/state/general.h"
 #include "platform/store/progress.h"
@@ -25,7 +28,10 @@ std::string_view outcomeName(Outcome outcome) {
 
 LevelOutcome currentOutcome() {
   LevelOutcome summary;
-  summary.level = platform::Progress::getInt(keys::kLevelNumber) + 1;
+  // A stored index no level has still reports without wrapping round.
+  summary.level = std::min(platform::Progress::getInt(keys::kLevelNumber),
+                           std::numeric_limits<int>::max() - 1) +
+                  1;
   summary.crashes = crashCount;
   const General* level = General::Instance.get().get();
   if (!level) {

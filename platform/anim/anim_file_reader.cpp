@@ -1,10 +1,10 @@
 #include "platform/anim/anim_file_reader.h"
 
-#include <cmath>
-#include <fstream>
-#include <sstream>
+#include <system_error>
 
+#include "platform/core/json_text.h"
 #include "platform/core/log.h"
+#include "platform/core/text_file.h"
 
 namespace platform::anim_file {
 
@@ -22,16 +22,21 @@ std::string element(std::string_view parent, std::size_t index) {
 }
 
 std::optional<nlohmann::json> readFile(const std::filesystem::path& file, std::string_view what) {
-  std::ifstream in(file, std::ios::binary);
-  if (!in) {
-    Log::error(std::string(what) + " not found: " + file.string());
+  std::error_code code;
+  if (!std::filesystem::exists(file, code)) {
+    Log::error(std::string(what) + " not found: " + quotedForLine(file.string()));
     return std::nullopt;
   }
-  std::stringstream text;
-  text << in.rdbuf();
-  nlohmann::json parsed = nlohmann::json::parse(text.str(), nullptr, false);
-  if (parsed.is_discarded()) {
-    Log::error(file.string() + ": not valid JSON");
+  std::string text;
+  std::string problem;
+  if (!readTextFile(file, text, problem)) {
+    Log::error(quotedForLine(file.string()) + ": " + problem);
+    return std::nullopt;
+  }
+  nlohmann::json parsed;
+  JsonTextError error;
+  if (!parseJsonText(text, JsonComments::refused, parsed, error)) {
+    Log::error(quotedForLine(file.string()) + ": not valid JSON: " + error.describe());
     return std::nullopt;
   }
   return parsed;
@@ -65,10 +70,11 @@ const nlohmann::json& requireArray(const nlohmann::json& value, std::string_view
 }
 
 float readNumber(const nlohmann::json& value, std::string_view path) {
-  if (!value.is_number() || !std::isfinite(value.get<double>())) {
+  float number = 0;
+  if (!jsonFloat(value, number)) {
     throw FieldError(std::string(path), "expected a number");
   }
-  return value.get<float>();
+  return number;
 }
 
 bool readFlag(const nlohmann::json& value, std::string_view path) {

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "platform/anim/anim_file_reader.h"
+#include "platform/core/json_text.h"
 #include "platform/core/log.h"
 
 namespace platform {
@@ -108,7 +109,9 @@ Vec3 TransformTrack::positionAt(float time) const {
   if (positions.empty()) {
     return {};
   }
-  if (time <= positions.front().time) {
+  // Written so that a time that is not a number holds the first key instead of indexing past
+  // the last.
+  if (!(time > positions.front().time)) {
     return positions.front().position;
   }
   if (time >= positions.back().time) {
@@ -133,7 +136,7 @@ Quat TransformTrack::rotationAt(float time) const {
   if (rotations.empty()) {
     return Quat::identity();
   }
-  if (time <= rotations.front().time) {
+  if (!(time > rotations.front().time)) {
     return rotations.front().rotation;
   }
   if (time >= rotations.back().time) {
@@ -180,8 +183,8 @@ std::shared_ptr<AnimationClip> AnimationClip::loadFile(const std::filesystem::pa
   try {
     return readClip(*parsed);
   } catch (const FieldError& error) {
-    Log::error(file.string() + ": " + (error.field.empty() ? "file" : error.field) + ": " +
-               error.what());
+    Log::error(quotedForLine(file.string()) + ": " +
+               (error.field.empty() ? "file" : quotedForLine(error.field)) + ": " + error.what());
     return nullptr;
   }
 }

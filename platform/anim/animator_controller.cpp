@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "platform/anim/anim_file_reader.h"
+#include "platform/core/json_text.h"
 #include "platform/core/log.h"
 
 namespace platform {
@@ -131,8 +132,8 @@ std::shared_ptr<AnimatorController> AnimatorController::loadFile(
   try {
     return readController(*parsed);
   } catch (const FieldError& error) {
-    Log::error(file.string() + ": " + (error.field.empty() ? "file" : error.field) + ": " +
-               error.what());
+    Log::error(quotedForLine(file.string()) + ": " +
+               (error.field.empty() ? "file" : quotedForLine(error.field)) + ": " + error.what());
     return nullptr;
   }
 }

@@ -3,7 +3,9 @@
 #include <cmath>
 #include <fstream>
 #include <nlohmann/json.hpp>
-#include <sstream>
+
+#include "platform/core/json_text.h"
+#include "platform/core/text_file.h"
 
 namespace platform {
 namespace {
@@ -11,6 +13,8 @@ namespace {
 using Json = nlohmann::json;
 
 constexpr const char* kBackKeyName = "back";
+// An error line quotes the event it names, but no more of it than a reader can take in.
+constexpr std::size_t kMaxQuotedEvent = 200;
 
 struct EventError {
   std::string text;
@@ -22,6 +26,33 @@ double number(const Json& event, const char* field) {
     throw EventError{std::string("\"") + field + "\" must be a number"};
   }
   return found->get<double>();
+}
+
+// Positions, tilt and arguments are kept as floats: a number no float holds could not be
+// written back by a recording, so it is refused here.
+float floatNumber(const Json& value, const char* field) {
+  float out = 0;
+  if (!jsonFloat(value, out)) {
+    throw EventError{std::string("\"") + field + "\" must be a number within the range of a float"};
+  }
+  return out;
+}
+
+float floatField(const Json& event, const char* field) {
+  auto found = event.find(field);
+  if (found == event.end()) {
+    throw EventError{std::string("\"") + field + "\" must be a number"};
+  }
+  return floatNumber(*found, field);
+}
+
+int fingerOf(const Json& event) {
+  auto found = event.find("finger");
+  int finger = 0;
+  if (found == event.end() || !jsonInt(*found, finger)) {
+    throw EventError{"\"finger\" must be a whole number"};
+  }
+  return finger;
 }
 
 Key keyFromName(const std::string& name) {
@@ -41,7 +72,7 @@ ScriptEvent::Action action(const std::string& name, bool allowMove) {
   if (allowMove && name == "move") {
     return ScriptEvent::Action::move;
   }
-  throw EventError{"unknown state \"" + name + "\""};
+  throw EventError{"unknown state \"" + quotedForLine(name) + "\""};
 }
 
 CallArgument argument(const Json& event) {
@@ -55,7 +86,7 @@ CallArgument argument(const Json& event) {
     arg.flag = found->get<bool>();
   } else if (found->is_number()) {
     arg.kind = CallArgument::Kind::number;
-    arg.number = found->get<float>();
+    arg.number = floatNumber(*found, "arg");
   } else if (found->is_string()) {
     arg.kind = CallArgument::Kind::text;
     arg.text = found->get<std::string>();
@@ -88,20 +119,19 @@ ScriptEvent readEvent(const Json& event) {
   } else if (auto touch = event.find("touch"); touch != event.end()) {
     out.kind = ScriptEvent::Kind::touch;
     out.action = action(text(*touch, "touch"), true);
-    out.finger = static_cast<int>(number(event, "finger"));
-    out.position = {static_cast<float>(number(event, "x")), static_cast<float>(number(event, "y"))};
+    out.finger = fingerOf(event);
+    out.position = {floatField(event, "x"), floatField(event, "y")};
   } else if (auto tilt = event.find("tilt"); tilt != event.end()) {
     out.kind = ScriptEvent::Kind::tilt;
-    if (!tilt->is_array() || tilt->size() != 3 || !(*tilt)[0].is_number() ||
-        !(*tilt)[1].is_number() || !(*tilt)[2].is_number()) {
-      throw EventError{"\"tilt\" must be three numbers"};
+    if (!tilt->is_array() || tilt->size() != 3 || !jsonFloat((*tilt)[0], out.acceleration.x) ||
+        !jsonFloat((*tilt)[1], out.acceleration.y) || !jsonFloat((*tilt)[2], out.acceleration.z)) {
+      throw EventError{"\"tilt\" must be three numbers within the range of a float"};
     }
-    out.acceleration = {(*tilt)[0].get<float>(), (*tilt)[1].get<float>(), (*tilt)[2].get<float>()};
   } else if (auto key = event.find("key"); key != event.end()) {
     out.kind = ScriptEvent::Kind::key;
     out.key = keyFromName(text(*key, "key"));
     if (out.key == Key::none) {
-      throw EventError{"unknown key \"" + key->get<std::string>() + "\""};
+      throw EventError{"unknown key \"" + quotedForLine(key->get<std::string>()) + "\""};
     }
     if (auto state = event.find("state"); state != event.end()) {
       out.action = action(text(*state, "state"), false);
@@ -154,12 +184,18 @@ Json writeEvent(const ScriptEvent& event) {
   return out;
 }
 
+std::string quoted(const Json& event) {
+  // Replaced, not thrown at: a text that is not UTF-8 still gets its line.
+  return quotedForLine(event.dump(-1, ' ', false, Json::error_handler_t::replace), kMaxQuotedEvent);
+}
+
 }  // namespace
 
 bool InputScript::parse(const std::string& text, InputScript& script, std::string& error) {
-  Json document = Json::parse(text, nullptr, false, true);
-  if (document.is_discarded()) {
-    error = "the input file is not JSON";
+  Json document;
+  JsonTextError problem;
+  if (!parseJsonText(text, JsonComments::allowed, document, problem)) {
+    error = "the input file is not JSON: " + problem.describe();
     return false;
   }
   auto events = document.find("events");
@@ -173,10 +209,10 @@ bool InputScript::parse(const std::string& text, InputScript& script, std::strin
     try {
       script.events.push_back(readEvent(event));
     } catch (const EventError& problem) {
-      error = "event " + std::to_string(i) + " " + event.dump() + ": " + problem.text;
+      error = "event " + std::to_string(i) + " " + quoted(event) + ": " + problem.text;
       return false;
     } catch (const Json::exception&) {
-      error = "event " + std::to_string(i) + " " + event.dump() + ": a field has the wrong type";
+      error = "event " + std::to_string(i) + " " + quoted(event) + ": a field has the wrong type";
       return false;
     }
   }
@@ -184,15 +220,14 @@ bool InputScript::parse(const std::string& text, InputScript& script, std::strin
 }
 
 bool InputScript::read(const std::filesystem::path& file, InputScript& script, std::string& error) {
-  std::ifstream in(file);
-  if (!in) {
-    error = "cannot read the input file '" + file.string() + "'";
+  std::string contents;
+  std::string problem;
+  if (!readTextFile(file, contents, problem)) {
+    error = "cannot read the input file '" + quotedForLine(file.string()) + "': it " + problem;
     return false;
   }
-  std::stringstream contents;
-  contents << in.rdbuf();
-  if (!parse(contents.str(), script, error)) {
-    error = file.string() + ": " + error;
+  if (!parse(contents, script, error)) {
+    error = quotedForLine(file.string()) + ": " + error;
     return false;
   }
   return true;

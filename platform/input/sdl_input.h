@@ -19,6 +19,8 @@
 //   - device acceleration from the first accelerometer SDL finds, in g, or in a browser from its
 //     motion sensor (device_motion.h) once it sends a reading; until then the side keys stand
 //     in for tilting the device (see kKeyTiltLean), and otherwise it stays 0;
+//   - vibration (vibration.h) through SDL's haptics, when the first haptic device SDL finds can
+//     rumble (a phone's vibrator, a game pad); none found, pulses are nothing;
 //   - the screen size, from the drawable, at install and whenever the window changes size
 //     (both the input model's and the renderer's Screen, so they never disagree).
 // SDL's own copies (mouse events made from touches, touches made from the mouse) are dropped.
@@ -63,6 +65,7 @@ class SdlInput final : public EngineSystem {
   void setMouseAsFinger(bool asFinger) { mouseAsFinger_ = asFinger; }
   bool mouseAsFinger() const { return mouseAsFinger_; }
   bool hasAccelerometer() const { return accelerometer_ != nullptr || motionSensor_; }
+  bool canVibrate() const { return haptic_ != nullptr; }
 
   // Keeps the input model on the drawable's size, also after a fresh engine reset it.
   void frameStarted() override;
@@ -72,6 +75,7 @@ class SdlInput final : public EngineSystem {
 
  private:
   SdlInput();
+  void openRumble();
 
   struct Finger {
     bool used = false;
@@ -132,6 +136,8 @@ class SdlInput final : public EngineSystem {
   void* accelerometer_ = nullptr;  // SDL_Sensor*
   bool sensorSystemStarted_ = false;
   bool motionSensor_ = false;  // a browser's sensor has sent a reading
+  void* haptic_ = nullptr;  // SDL_Haptic*, with its rumble started
+  bool hapticSystemStarted_ = false;
 };
 
 }  // namespace platform

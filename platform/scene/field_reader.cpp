@@ -4,6 +4,7 @@
 #include <climits>
 #include <cstdint>
 
+#include "platform/core/json_text.h"
 #include "platform/scene/component_registry.h"
 #include "platform/scene/load_error.h"
 #include "platform/scene/object_paths.h"
@@ -25,10 +26,9 @@ bool readNumbers(const Json& value, std::size_t count, float* out) {
     return false;
   }
   for (std::size_t i = 0; i < count; ++i) {
-    if (!value[i].is_number()) {
+    if (!jsonFloat(value[i], out[i])) {
       return false;
     }
-    out[i] = value[i].get<float>();
   }
   return true;
 }
@@ -42,24 +42,11 @@ bool readFlag(const Json& value, bool& out) {
 }
 
 bool readInteger(const Json& value, int& out) {
-  if (!value.is_number_integer()) {
-    return false;
-  }
-  if (value.is_number_unsigned()
-          ? value.get<std::uint64_t>() > INT_MAX
-          : value.get<std::int64_t>() < INT_MIN || value.get<std::int64_t>() > INT_MAX) {
-    return false;
-  }
-  out = value.get<int>();
-  return true;
+  return jsonInt(value, out);
 }
 
 bool readNumber(const Json& value, float& out) {
-  if (!value.is_number()) {
-    return false;
-  }
-  out = value.get<float>();
-  return true;
+  return jsonFloat(value, out);
 }
 
 bool readText(const Json& value, std::string& out) {

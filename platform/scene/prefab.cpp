@@ -1,5 +1,6 @@
 #include "platform/scene/prefab.h"
 
+#include "platform/core/json_text.h"
 #include "platform/core/log.h"
 #include "platform/scene/load_error.h"
 #include "platform/scene/prefab_files.h"
@@ -41,8 +42,9 @@ void PrefabFiles::readContained(const Json& entry, const std::string& file) {
     bool readBefore = read_.contains(name);
     auto document = find(name);
     if (!document) {
-      throw LoadError(file + ": field \"prefab\": unknown prefab \"" + name + "\" (no file " +
-                      fileOf(name).string() + ")");
+      throw LoadError(quotedForLine(file) + ": field \"prefab\": unknown prefab \"" +
+                      quotedForLine(name) + "\" (no file " + quotedForLine(fileOf(name).string()) +
+                      ")");
     }
     if (!readBefore) {
       readContained(document->root, document->source);

@@ -4,6 +4,7 @@
 #include <array>
 
 #include "platform/core/engine.h"
+#include "platform/core/json_text.h"
 #include "platform/scene/component_registry.h"
 #include "platform/scene/load_error.h"
 #include "platform/scene/prefab_files.h"
@@ -63,13 +64,13 @@ std::string entryPath(const Transform* parent, const Json& entry) {
 // Reads a vector or Euler angles, or fails naming the field.
 Vec3 readVec3(const Json& value, const std::string& file, const SceneObject& object,
               std::string_view key, std::string_view expected) {
-  bool shaped =
-      value.is_array() && value.size() == 3 &&
-      std::all_of(value.begin(), value.end(), [](const Json& n) { return n.is_number(); });
+  Vec3 out;
+  bool shaped = value.is_array() && value.size() == 3 && jsonFloat(value[0], out.x) &&
+                jsonFloat(value[1], out.y) && jsonFloat(value[2], out.z);
   if (!shaped) {
     failLoad(file, objectPath(object), "", key, expected);
   }
-  return {value[0].get<float>(), value[1].get<float>(), value[2].get<float>()};
+  return out;
 }
 
 }  // namespace

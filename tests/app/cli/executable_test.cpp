@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -158,6 +159,30 @@ TEST_F(ExecutableTest, AMalformedInputFileEndsTheRunWithOneLine) {
   EXPECT_NE(r.out.find("no operation \"NoSuchOperation\" of the level controller"),
             std::string::npos)
       << r.out;
+}
+
+// Whatever a scene or input file names, the run ends with one line and status 2.
+TEST_F(ExecutableTest, HostileFilesAndNamesEndTheRunWithOneLine) {
+  std::string dir = dataDir.string();
+  std::filesystem::create_symlink("loop.json", dataDir / "loop.json");
+  {
+    std::ofstream scene(dataDir / "bad.json");
+    scene << R"({"objects": [{"name": "A", "position": [1e400, 0, 0]}]})";
+  }
+  const std::pair<std::string, std::string> cases[] = {
+      {"--scene '" + std::string(300, 's') + "'", "unknown scene"},
+      {"--scene '" + dir + "/loop'", "unknown scene"},
+      {"--scene '" + dir + "/bad'", "number overflow parsing '1e400'"},
+      {"--scene Scene01 --inputs /dev/zero", "/dev/zero': it is not a regular file"},
+      {"--scene Scene01 --inputs '" + dir + "'", "it is a folder, not a file"},
+  };
+  for (const auto& [arguments, says] : cases) {
+    RunResult r =
+        run("--headless --seconds 1 --data-dir '" + dir + "' " + arguments, "timeout 60 ");
+    EXPECT_EQ(r.status, 2) << arguments << ": " << r.out;
+    EXPECT_EQ(std::count(r.out.begin(), r.out.end(), '\n'), 1) << arguments << ": " << r.out;
+    EXPECT_NE(r.out.find(says), std::string::npos) << arguments << ": " << r.out;
+  }
 }
 
 TEST_F(ExecutableTest, TheMenuOpensInAWindow) {

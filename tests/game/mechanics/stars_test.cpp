@@ -1,6 +1,7 @@
 // Star ratings: the complete panel's row stores the best rating and the total and lights the
 // stars one by one; the level buttons colour their groups; the total label.
 
+#include <limits>
 #include <map>
 #include <random>
 #include <string>
@@ -78,6 +79,12 @@ TEST_F(StarRowTest, TheBestRatingOfALevelAndTheTotalFollowBetterCompletionsOnly)
   complete("7", 3);
   EXPECT_EQ(platform::Progress::getInt(keys::starKey(7)), 3);
   EXPECT_EQ(platform::Progress::getInt(kTotal), 8);
+}
+
+TEST_F(StarRowTest, ATotalAtTheIntegerLimitStaysThere) {
+  platform::Progress::setInt(kTotal, std::numeric_limits<int>::max() - 1);
+  complete("7", 3);
+  EXPECT_EQ(platform::Progress::getInt(kTotal), std::numeric_limits<int>::max());
 }
 
 TEST_F(StarRowTest, LightsTheEarnedStarsSixTenthsOfASecondApart) {

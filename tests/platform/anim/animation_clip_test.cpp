@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -72,6 +73,16 @@ TEST(ClipCurve, LengthIsTheLastKeyUnlessTheFileSaysLonger) {
   track.positions = {{0, {}}, {1, {1, 0, 0}}};
   EXPECT_FLOAT_EQ(AnimationClip({track}, 3.0f, false).length(), 3.0f);
   EXPECT_FLOAT_EQ(AnimationClip({track}, 0.5f, false).length(), 1.0f);
+}
+
+// A time that is not a number holds the first key; it must not index past the last one.
+TEST(ClipTimeTest, ATimeThatIsNoNumberHoldsTheFirstKey) {
+  AnimationClip clip = bumpClip(true);
+  float nan = std::numeric_limits<float>::quiet_NaN();
+  EXPECT_EQ(clip.tracks()[0].positionAt(nan), (Vec3{0, 0, 0}));
+  Quat held =
+      clip.tracks()[0].rotationAt(clip.clipTime(std::numeric_limits<double>::infinity(), true));
+  EXPECT_EQ(held, clip.tracks()[0].rotations.front().rotation);
 }
 
 }  // namespace

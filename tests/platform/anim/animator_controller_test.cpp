@@ -109,6 +109,12 @@ INSTANTIATE_TEST_SUITE_P(
         BadFile{"times_go_back", "clips",
                 R"({"keys": [{"t": 1, "position": [0, 0, 0]}, {"t": 0.5, "position": [1, 0, 0]}]})",
                 "keys.position keys[1]: key times must increase"},
+        // A time beyond a float would become infinity, and the clip's length with it.
+        BadFile{"time_beyond_a_float", "clips", R"({"keys": [{"t": 1e39, "position": [0, 0, 0]}]})",
+                "keys[0].t: expected a number"},
+        BadFile{"time_beyond_a_double", "clips",
+                R"({"keys": [{"t": 1e400, "position": [0, 0, 0]}]})",
+                "number overflow parsing '1e400'"},
         BadFile{"unknown_clip", "controllers",
                 R"({"layers": [{"states": [{"name": "fly", "clip": "missing"}]}]})",
                 "layers[0].states[0].clip: no usable clip 'missing'"},

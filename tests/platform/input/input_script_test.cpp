@@ -54,7 +54,9 @@ TEST_P(MalformedScriptTest, OneLineNamesTheEvent) {
 INSTANTIATE_TEST_SUITE_P(
     Lines, MalformedScriptTest,
     ::testing::Values(
-        Malformed{"not json", "the input file is not JSON"},
+        Malformed{"not json",
+                  "the input file is not JSON: line 1, column 2: syntax error while parsing value "
+                  "- invalid literal; last read: 'no'"},
         Malformed{R"({"moves": []})", "the input file needs an \"events\" list"},
         Malformed{R"({"events": [{"call": "Pause"}]})",
                   "event 0 {\"call\":\"Pause\"}: \"at\" must be a number"},
@@ -68,10 +70,52 @@ INSTANTIATE_TEST_SUITE_P(
         Malformed{R"({"events": [{"at": 1, "key": "hyperspace"}]})",
                   "event 0 {\"at\":1,\"key\":\"hyperspace\"}: unknown key \"hyperspace\""},
         Malformed{R"({"events": [{"at": 1, "tilt": [1, 2]}]})",
-                  "event 0 {\"at\":1,\"tilt\":[1,2]}: \"tilt\" must be three numbers"},
+                  "event 0 {\"at\":1,\"tilt\":[1,2]}: \"tilt\" must be three numbers within the "
+                  "range of a float"},
+        // A recording could not write these back: a float turns 1e39 into infinity, written
+        // as null.
+        Malformed{R"({"events": [{"at": 1, "tilt": [1e39, 0, 0]}]})",
+                  "event 0 {\"at\":1,\"tilt\":[1e+39,0,0]}: \"tilt\" must be three numbers "
+                  "within the range of a float"},
+        Malformed{R"({"events": [{"at": 1, "touch": "down", "finger": 0, "x": 1, "y": -4e38}]})",
+                  "event 0 {\"at\":1,\"finger\":0,\"touch\":\"down\",\"x\":1,\"y\":-4e+38}: \"y\" "
+                  "must be a number within the range of a float"},
+        Malformed{R"({"events": [{"at": 1, "touch": "down", "finger": 1e30, "x": 1, "y": 1}]})",
+                  "event 0 {\"at\":1,\"finger\":1e+30,\"touch\":\"down\",\"x\":1,\"y\":1}: "
+                  "\"finger\" must be a whole number"},
+        Malformed{R"({"events": [{"at": 1, "call": "A", "arg": 1e39}]})",
+                  "event 0 {\"arg\":1e+39,\"at\":1,\"call\":\"A\"}: \"arg\" must be a number "
+                  "within the range of a float"},
+        Malformed{R"({"events": [{"at": 1e400, "call": "A"}]})",
+                  "the input file is not JSON: line 1, column 24: number overflow parsing '1e400'"},
         Malformed{R"({"events": [{"at": 1, "call": "A", "arg": [1]}]})",
                   "event 0 {\"arg\":[1],\"at\":1,\"call\":\"A\"}: \"arg\" must be a flag, a number "
                   "or a text"}));
+
+TEST(InputScriptTest, AHugeOrDeepEventIsNamedInOneShortLine) {
+  std::string deep = R"({"events": [{"at": 1, "call": "A", "arg": )" + std::string(100000, '[') +
+                     std::string(100000, ']') + "}]}";
+  std::string huge = R"({"events": [{"at": 1, "call": "A", "arg": [")" +
+                     std::string(5'000'000, 'x') + "\\nerror: forged\"]}]}";
+  InputScript script;
+  std::string error;
+  EXPECT_FALSE(InputScript::parse(deep, script, error));
+  EXPECT_EQ(error, "the input file is not JSON: nested deeper than 64 levels");
+  EXPECT_FALSE(InputScript::parse(huge, script, error));
+  EXPECT_LT(error.size(), 300u);
+  EXPECT_EQ(error.find('\n'), std::string::npos);
+  EXPECT_TRUE(error.starts_with("event 0 {\"arg\":[\"xxx")) << error.substr(0, 100);
+}
+
+TEST(InputScriptTest, OnlyARegularFileOfBoundedSizeIsRead) {
+  InputScript script;
+  std::string error;
+  for (const char* file : {"/dev/zero", "/tmp", "/no/such/file.json"}) {
+    EXPECT_FALSE(InputScript::read(file, script, error)) << file;
+    EXPECT_TRUE(error.starts_with(std::string("cannot read the input file '") + file + "': it "))
+        << error;
+  }
+}
 
 }  // namespace
 }  // namespace platform

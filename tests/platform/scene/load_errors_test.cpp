@@ -88,6 +88,20 @@ const LoadErrorCase kCases[] = {
      R"(bad.json: Car: field "layer": expected a layer number 0..31)"},
     {"MisspelledObjectKey", R"({"name": "Car", "positon": [0, 0, 0]})",
      R"(bad.json: Car: field "positon": unknown key)"},
+    // Numbers a double holds but a float does not would turn into infinity, then NaN.
+    {"PositionBeyondAFloat", R"({"name": "Car", "position": [3.5e38, 0, 0]})",
+     R"(bad.json: Car: field "position": expected [x, y, z])"},
+    {"NumberFieldBeyondAFloat",
+     R"({"name": "Car", "components": [{"type": "FieldKinds", "fields": {"number": -1e39}}]})",
+     R"(bad.json: Car: field "number" of FieldKinds: expected a number)"},
+    {"ListElementBeyondAFloat",
+     R"({"name": "Car", "components": [{"type": "FieldKinds", "fields": {"numbers": [1, 4e38]}}]})",
+     R"(bad.json: Car: field "numbers[1]" of FieldKinds: expected a number)"},
+    {"WholeNumberBeyondAnInt",
+     R"({"name": "Car", "components": [{"type": "FieldKinds", "fields": {"whole": 2147483648}}]})",
+     R"(bad.json: Car: field "whole" of FieldKinds: expected a whole number)"},
+    {"NewlineInAName", R"({"name": "Car\nerror: forged", "positon": [0, 0, 0]})",
+     R"(bad.json: Car\nerror: forged: field "positon": unknown key)"},
 };
 
 class LoadErrorTest : public SceneTest, public ::testing::WithParamInterface<LoadErrorCase> {};
@@ -111,6 +125,40 @@ TEST_F(SceneTest, AFileThatDoesNotParseIsNamedWithLineAndColumn) {
       loader.loadText(engine, "{\n  \"objects\": [\n    {\"name\": \"A\",}\n  ]\n}", "bad.json"));
   ASSERT_EQ(errorLines().size(), 1u);
   EXPECT_TRUE(errorLines()[0].starts_with("bad.json: line 3, column 18: ")) << errorLines()[0];
+}
+
+// Faults the JSON reader itself finds: each is still one line and nothing is built.
+TEST_F(SceneTest, HostileTextIsRejectedWithOneLine) {
+  std::string deepChildren = R"({"objects": [)";
+  for (int i = 0; i < 20000; ++i) {
+    deepChildren += R"({"name": "A", "children": [)";
+  }
+  const std::pair<std::string, std::string> cases[] = {
+      {R"({"objects": [{"name": "A", "position": [1e400, 0, 0]}]})",
+       "bad.json: line 1, column 45: number overflow parsing '1e400'"},
+      {deepChildren, "bad.json: nested deeper than 64 levels"},
+      {"{\"objects\": [{\"name\": \"" + std::string(1'000'000, 'x') + "\", \"tag\": 1}]}", ""},
+  };
+  for (const auto& [text, line] : cases) {
+    Log::clear();
+    EXPECT_FALSE(loader.loadText(engine, text, "bad.json"));
+    ASSERT_EQ(Log::lines().size(), 1u) << line;
+    if (!line.empty()) {
+      EXPECT_EQ(Log::lines()[0].text, line);
+    }
+    EXPECT_LT(Log::lines()[0].text.size(), 1000u) << "a quoted name is cut short";
+    EXPECT_EQ(engine.objectCount(), 0u);
+  }
+}
+
+TEST_F(SceneTest, AFolderOrADeviceIsNoSceneFile) {
+  for (const char* file : {"/dev/zero", "/tmp"}) {
+    Log::clear();
+    EXPECT_FALSE(loader.loadFile(engine, file));
+    ASSERT_EQ(Log::lines().size(), 1u) << file;
+    EXPECT_TRUE(Log::lines()[0].text.starts_with(std::string(file) + ": is "))
+        << Log::lines()[0].text;
+  }
 }
 
 }  // namespace
