@@ -358,6 +358,11 @@ std::optional<int> Run::start(int argc, char** argv) {
   // A run driven by an input file or taken for a screenshot steps at the fixed headless frame
   // time, as fast as the machine draws: the same file always shows the same moments.
   scripted = feeding.replay || !options.screenshotPath.empty();
+  if (options.renderScale) {
+    renderer->renderScale().setFixed(*options.renderScale);
+  } else if (!scripted) {
+    renderer->renderScale().followFrameTime();
+  }
   return std::nullopt;
 }
 

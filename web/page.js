@@ -3,7 +3,8 @@
 // and on a phone goes full screen in landscape. The address passes the game its command line:
 //   index.html?arg=--level&arg=1            arguments, in order
 //   index.html?inputs=run.json              an input file fetched from the site, played as --inputs
-//   index.html?dpr=1                         a fixed drawing resolution (no lowering)
+//   index.html?dpr=1                         the drawing resolution, pixels a CSS pixel
+// (While frames run long the game itself draws its 3D scene at a lower share of that.)
 'use strict';
 
 (function () {
@@ -11,10 +12,6 @@
   // Drawing more pixels than this per CSS pixel costs a phone more than the eye gains.
   var MAX_PIXEL_RATIO = 2;
   var MIN_PIXEL_RATIO = 1;
-  // Frames longer than this on average for a while lower the resolution a step.
-  var LONG_FRAME_MS = 40;
-  var FRAMES_JUDGED = 90;
-  var PIXEL_RATIO_STEP = 0.25;
   var INPUTS_FILE = '/page/inputs.json';
 
   var cover = document.getElementById('cover');
@@ -51,8 +48,10 @@
   // SDL sizes its drawing buffer as the canvas's size on the page times devicePixelRatio, so
   // the cap is applied to what the game reads.
   var realPixelRatio = window.devicePixelRatio || 1;
-  var fixedPixelRatio = query.has('dpr') ? Number(query.get('dpr')) : null;
-  var pixelRatio = fixedPixelRatio > 0 ? fixedPixelRatio : Math.min(realPixelRatio, MAX_PIXEL_RATIO);
+  var askedPixelRatio = Number(query.get('dpr'));
+  var pixelRatio = askedPixelRatio >= MIN_PIXEL_RATIO && askedPixelRatio <= MAX_PIXEL_RATIO
+    ? askedPixelRatio
+    : Math.min(realPixelRatio, MAX_PIXEL_RATIO);
   page.pixelRatio = pixelRatio;
   Object.defineProperty(window, 'devicePixelRatio', {
     configurable: true,
@@ -61,26 +60,9 @@
     },
   });
 
-  function watchFrameTimes() {
-    var last = null;
-    var spent = 0;
-    var counted = 0;
-    function frame(now) {
+  function countFrames() {
+    function frame() {
       page.frames++;
-      if (last !== null) {
-        spent += now - last;
-        counted++;
-      }
-      last = now;
-      if (counted === FRAMES_JUDGED) {
-        if (!fixedPixelRatio && spent / counted > LONG_FRAME_MS && pixelRatio > MIN_PIXEL_RATIO) {
-          pixelRatio = Math.max(MIN_PIXEL_RATIO, pixelRatio - PIXEL_RATIO_STEP);
-          page.pixelRatio = pixelRatio;
-          window.dispatchEvent(new Event('resize'));
-        }
-        spent = 0;
-        counted = 0;
-      }
       requestAnimationFrame(frame);
     }
     requestAnimationFrame(frame);
@@ -316,7 +298,7 @@
     }
   }
 
-  watchFrameTimes();
+  countFrames();
   watchBackButton();
   watchTyping();
   start();
