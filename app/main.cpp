@@ -326,6 +326,7 @@ std::optional<int> Run::start(int argc, char** argv) {
   }
   audio.emplace(engine, options.headless ? platform::AudioSystem::Output::silent
                                          : platform::AudioSystem::Output::device);
+  game::applyPlayerSettings();
   platform::Advertising::setPresenter(&houseAds);
   app::registerComponents(registry);
   feeding.registry = &registry;
