@@ -23,6 +23,7 @@ constexpr float kPanelCornerPixels = 20;
 constexpr float kPanelBorderPixels = 24;
 constexpr float kBannerBorderPixels = 40;
 constexpr float kBannerEdgePixels = 8;
+constexpr int kLockedTileHeight = 102;
 
 // A shape in unit space: the picture's longer side spans -1..1, y up.
 using Shape = float (*)(Vec2 p);
@@ -67,6 +68,12 @@ float arrowLeft(Vec2 p) {
 
 float filledStar(Vec2 p) {
   return star(p, {0, -0.06f}, 5, 0.84f, 0.37f) - 0.03f;
+}
+
+// The place of a star not yet earned: the star's rim.
+float starOutline(Vec2 p) {
+  float outer = filledStar(p);
+  return cut(outer, outer + 0.16f);
 }
 
 float gearSlot(Vec2 p) {
@@ -189,6 +196,21 @@ float padlock(Vec2 p) {
   return unite(shackle, body);
 }
 
+// A locked level tile: a rounded tile with a padlock cut out of its top right, where the tile
+// beneath shows through beside the level's number. The picture is as wide as a level tile for its
+// height (120 by 96 canvas units).
+float lockedTile(Vec2 p) {
+  constexpr float kUnitsPerPixel = 2.0f / kIconPixels;
+  constexpr float kHalfHeight = kLockedTileHeight * 0.5f * kUnitsPerPixel;
+  constexpr float kCorner = 20 * kUnitsPerPixel;
+  float tile =
+      roundedBox(p, {0, 0}, {1 - 2 * kUnitsPerPixel, kHalfHeight - 2 * kUnitsPerPixel}, kCorner);
+  constexpr float kLockScale = 0.32f;
+  constexpr Vec2 kLockCentre{0.7f, 0.32f};
+  Vec2 q{(p.x - kLockCentre.x) / kLockScale, (p.y - kLockCentre.y) / kLockScale};
+  return cut(tile, padlock(q) * kLockScale);
+}
+
 float bar(Vec2 p) {
   return capsule(p, {-0.76f, 0}, {0.76f, 0}, 0.2f);
 }
@@ -269,6 +291,8 @@ constexpr IconDefinition kIcons[] = {
     {icon::kClock, kIconPixels, kIconPixels, clock, kNoBorder},
     {icon::kCircle, kIconPixels, kIconPixels, filledCircle, kNoBorder},
     {icon::kLock, kIconPixels, kIconPixels, padlock, kNoBorder},
+    {icon::kStarOutline, kIconPixels, kIconPixels, starOutline, kNoBorder},
+    {icon::kLockedTile, kIconPixels, kLockedTileHeight, lockedTile, kNoBorder},
     {icon::kSteeringButtons, kIconPixels, kIconPixels, steeringButtons, kNoBorder},
     {icon::kCarFromAbove, kIconPixels, kIconPixels, carFromAbove, kNoBorder},
     {icon::kBar, kIconPixels, kIconPixels / 4, bar, kNoBorder},
