@@ -130,6 +130,24 @@ float carFromAbove(Vec2 p) {
   return cut(body, roundedBox(p, {0, -0.5f}, {0.3f, 0.08f}, 0.05f));
 }
 
+// Three steps of a parking-sensor bar, far (bottom) to near (top), placed so that a bar filled
+// from the bottom to 0.3, 0.6 or all of its height lights one, two or three whole steps. The
+// picture is four times as tall as wide.
+float sensorSteps(Vec2 p) {
+  constexpr float kHalfWidth = 0.2f;
+  constexpr float kCorner = 0.06f;
+  // Bottom and top of each step as fractions of the height.
+  constexpr float kSteps[3][2] = {{0.03f, 0.27f}, {0.34f, 0.57f}, {0.64f, 0.97f}};
+  float shape = 1;
+  for (const auto& step : kSteps) {
+    float bottom = -1 + 2 * step[0];
+    float top = -1 + 2 * step[1];
+    float half = (top - bottom) * 0.5f;
+    shape = unite(shape, roundedBox(p, {0, bottom + half}, {kHalfWidth - kCorner, half}, kCorner));
+  }
+  return shape;
+}
+
 float letterR(Vec2 p) {
   constexpr float kStroke = 0.11f;
   float r = capsule(p, {-0.42f, -0.75f}, {-0.42f, 0.75f}, kStroke);
@@ -294,6 +312,7 @@ constexpr IconDefinition kIcons[] = {
     {icon::kStarOutline, kIconPixels, kIconPixels, starOutline, kNoBorder},
     {icon::kLockedTile, kIconPixels, kLockedTileHeight, lockedTile, kNoBorder},
     {icon::kSteeringButtons, kIconPixels, kIconPixels, steeringButtons, kNoBorder},
+    {icon::kSensorSteps, kIconPixels / 4, kIconPixels, sensorSteps, kNoBorder},
     {icon::kCarFromAbove, kIconPixels, kIconPixels, carFromAbove, kNoBorder},
     {icon::kBar, kIconPixels, kIconPixels / 4, bar, kNoBorder},
     {icon::kPanel, kPanelPixels, kPanelPixels, panel, kPanelBorder},

@@ -5,7 +5,8 @@
 // them like any other picture ("sprite": "icon_steering_wheel").
 //
 // Icons fill a square picture with a little margin. The gear slot is twice as tall as wide;
-// the bar four times as wide as tall; the locked tile has a level tile's shape (5 by 4); the panel
+// the bar four times as wide as tall; the locked tile has a level tile's shape (5 by 4); the
+// sensor steps are four times as tall as wide; the panel
 // and the banner are meant for sliced images (their borders keep 24 and 40 canvas units however
 // large the image is).
 
@@ -40,6 +41,7 @@ inline constexpr std::string_view kLock = "icon_lock";
 inline constexpr std::string_view kStarOutline = "icon_star_outline";
 inline constexpr std::string_view kLockedTile = "tile_locked";
 inline constexpr std::string_view kSteeringButtons = "icon_steering_buttons";
+inline constexpr std::string_view kSensorSteps = "icon_sensor_steps";
 inline constexpr std::string_view kCarFromAbove = "icon_car_from_above";
 inline constexpr std::string_view kBar = "bar_rounded";
 inline constexpr std::string_view kPanel = "panel_rounded";
