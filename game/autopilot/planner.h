@@ -34,9 +34,11 @@ struct Plan {
 
 struct PlannerSettings {
   float clearance = 0.3f;  // kept between the body and every obstacle
-  float lockDegrees =
-      28;  // the steering the plan asks for, well short of the car's lock: the tyres slip
-  int maximumExpansions = 250000;
+  // The steering the plan asks for, well short of the car's lock: the tyres slip.
+  float lockDegrees = 28;
+  // Where no way is found so, a tighter plan is tried, with less steering to spare.
+  float tighterLockDegrees = 34;
+  int maximumExpansions = 100000;
 };
 
 class Planner {
