@@ -70,7 +70,7 @@ class Planner {
   // left is short enough.
   static constexpr int kAnalyticEvery = 10;
   // The estimate counts for more than the cost so far: a slightly longer way, found sooner.
-  static constexpr float kHeuristicWeight = 1.5f;
+  static constexpr float kHeuristicWeight = 2.5f;
   static constexpr float kAnalyticWithin = 25;
 
   Planner(const OccupancyGrid& grid, const CarShape& car, PlannerSettings settings = {});
