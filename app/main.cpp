@@ -24,6 +24,7 @@
 #include "platform/core/engine.h"
 #include "platform/core/json_text.h"
 #include "platform/core/log.h"
+#include "platform/core/random.h"
 #include "platform/input/input_system.h"
 #include "platform/input/sdl_input.h"
 #include "platform/render/renderer.h"
@@ -299,6 +300,10 @@ int main(int argc, char** argv) {
       !platform::InputScript::read(options.inputsPath, inputs, inputError)) {
     return fail(inputError);
   }
+  // Every draw of the run comes from one seed: a replay draws what its recorded run drew.
+  platform::Random::setSeed(options.seed  ? *options.seed
+                            : inputs.seed ? *inputs.seed
+                                          : platform::Random::seedFromClock());
 
   std::filesystem::path dataDir = options.dataDir.empty()
                                       ? platform::ProgressStore::defaultFolder(kApplicationName)
@@ -373,6 +378,7 @@ int main(int argc, char** argv) {
   }
   if (!options.recordPath.empty()) {
     feeding.recorder.emplace();
+    feeding.recorder->recordSeed(platform::Random::seed());
   }
   platform::SceneLoader loader(registry);
   loader.install(engine);
@@ -397,6 +403,7 @@ int main(int argc, char** argv) {
     if (feeding.autopilot) {
       report.autopilot = feeding.autopilot->report();
     }
+    report.seed = platform::Random::seed();
     if (!app::writeReport(report, *options.reportPath)) {
       return fail("cannot write the report to '" + *options.reportPath + "'", kFailedRun);
     }

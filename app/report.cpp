@@ -65,7 +65,7 @@ std::string toJson(const RunReport& report) {
          << ", \"direction_changes\": " << a.directionChanges << ", \"waits\": " << a.waits
          << ", \"least_clearance\": " << a.leastClearance << "}";
   }
-  json << "}";
+  json << ", \"seed\": " << report.seed << "}";
   return json.str();
 }
 

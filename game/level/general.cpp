@@ -20,6 +20,7 @@
 #include "platform/core/engine.h"
 #include "platform/core/fields.h"
 #include "platform/core/log.h"
+#include "platform/core/random.h"
 #include "platform/input/input.h"
 #include "platform/input/key.h"
 #include "platform/render/camera.h"
@@ -228,8 +229,8 @@ platform::Sequence General::GameOverScreen() {
 }
 
 void General::showPraise() {
-  std::uniform_int_distribution<int> draw(1, kPraiseCount);
-  const Praise& praise = kPraises[static_cast<std::size_t>(draw(praiseRandom.get()) - 1)];
+  const Praise& praise =
+      kPraises[static_cast<std::size_t>(platform::Random::between(0, kPraiseCount - 1))];
   if (clap_sound) {
     clap_sound->play();
   }

@@ -1,6 +1,7 @@
 #include <string>
 
 #include "level_fixture.h"
+#include "platform/core/random.h"
 
 namespace game {
 namespace {
@@ -141,7 +142,7 @@ struct PraisedLevel : EndSequenceTest {
   void TestBody() override {}
   void complete(unsigned seed) {
     drive(0, "1");
-    General::praiseRandom = std::mt19937(seed);
+    platform::Random::setSeed(seed);
     General::levelComplete = true;
     frame();
   }
