@@ -361,6 +361,7 @@ int main(int argc, char** argv) {
   }
   platform::AudioSystem audio(engine, options.headless ? platform::AudioSystem::Output::silent
                                                        : platform::AudioSystem::Output::device);
+  game::applyPlayerSettings();
   platform::HouseAdPanel houseAds(kHouseAd);
   platform::Advertising::setPresenter(&houseAds);
   platform::ComponentRegistry registry;
