@@ -75,7 +75,7 @@ TEST_F(SeededRunTest, ARecordedRunWithPromotionDrawsReplaysThemIdentically) {
 
   EXPECT_EQ(linksOpened("--inputs '" + recording + "'"), recorded)
       << "the replay takes the recording's seed";
-  EXPECT_NE(lastOutput.find("\"seed\": 3}"), std::string::npos) << lastOutput;
+  EXPECT_NE(lastOutput.find("\"seed\": 3, "), std::string::npos) << lastOutput;
 }
 
 TEST_F(SeededRunTest, TheSeedAloneDecidesTheDraws) {
