@@ -54,6 +54,10 @@ constexpr int kFailedRun = 1;
 constexpr double kClockTolerance = 1e-9;
 // --until-end lets the end sequence store the result and show its panel before stopping.
 constexpr double kEndSettleSeconds = 3.0;
+// A screenshot run draws only from this long before its moment: the frames before are
+// simulated as in a headless run, and these few let everything drawn settle (render textures,
+// the shadow map) before the picture is taken.
+constexpr double kScreenshotWarmUpSeconds = 0.25;
 
 // A refusal is one line, whatever the argument it quotes holds.
 constexpr std::size_t kMaxRefusalBytes = 1000;
@@ -396,6 +400,9 @@ bool Run::windowFrame() {
     game::pauseLevelOnInterruption();
   }
   feeding.beforeFrame(engine);
+  renderer->setDrawing(!screenshotDue ||
+                       engine.time().unscaledTime + kScreenshotWarmUpSeconds + kClockTolerance >=
+                           *options.screenshotAt);
   engine.runFrame(frameSeconds);
   if (platform::InputSystem::current().keyDown(platform::Key::f12)) {
     saveKeyedScreenshot(*renderer, dataDir);
@@ -410,10 +417,13 @@ bool Run::windowFrame() {
       return false;
     }
   }
-  window->present();
-  if (firstFrame) {
-    firstFrame = false;
-    logFirstFramePresented(started);
+  // A frame that drew nothing leaves the window showing what it showed.
+  if (renderer->drawing()) {
+    window->present();
+    if (firstFrame) {
+      firstFrame = false;
+      logFirstFramePresented(started);
+    }
   }
   float paced = window->paceFrame(scripted ? 0 : engine.targetFrameRate());
   frameSeconds = scripted ? platform::kHeadlessFrameSeconds : paced;
