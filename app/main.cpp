@@ -272,14 +272,15 @@ int main(int argc, char** argv) {
                                       ? platform::ProgressStore::defaultFolder(kApplicationName)
                                       : std::filesystem::path(options.dataDir);
   auto store = platform::ProgressStore::open(dataDir);
-  if (!options.dataDir.empty() && !store->isPersistent()) {
-    return fail("cannot keep progress in '" + options.dataDir + "'");
-  }
   Logging logging;
   if (!logging.start(options.logPath)) {
     return fail("cannot write the log to '" + options.logPath + "'");
   }
+  // Storage that cannot be written is no reason to stop: the store has said why, and the game
+  // plays on from memory.
   platform::Progress::install(std::move(store));
+  // Before the presets: a total given on the command line is what the run is to start with.
+  game::repairProgress();
   for (const app::PresetKey& preset : options.presets) {
     writePreset(preset);
   }

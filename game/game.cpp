@@ -10,6 +10,7 @@
 #include "game/state/game_manager.h"
 #include "game/state/general.h"
 #include "game/state/level_outcome.h"
+#include "game/state/star_total.h"
 #include "game/state/state_components.h"
 #include "game/tutorials/tutorial_components.h"
 #include "game/vehicle/car_controller.h"
@@ -32,6 +33,10 @@ void registerComponents(platform::ComponentRegistry& registry) {
 
 void registerAssets() {
   promotion_pictures::registerPromotionPictures();
+}
+
+void repairProgress() {
+  repairStarTotal();
 }
 
 bool storeLevelChoice(int level, std::string& error) {

@@ -24,6 +24,10 @@ inline constexpr const char* kGameplayScene = "Scene01";
 inline constexpr int kFirstLevel = 1;
 inline constexpr int kLastLevel = 45;
 
+// Mends what a store written by an older build may hold (a star total that disagrees with the
+// level ratings), once the store is installed and before anything reads it.
+void repairProgress();
+
 // Level N needs the completion key of level N-1; then "LevelNumber" is stored as N-1.
 // False, with the line "level N is locked", when it cannot be started.
 bool storeLevelChoice(int level, std::string& error);

@@ -9,6 +9,7 @@
 #include "game/cameras/camera_control.h"
 #include "game/cameras/top_down_camera.h"
 #include "game/mechanics/collision_effect.h"
+#include "game/mechanics/stars_to_turn_on.h"
 #include "game/promotion/ads_manager.h"
 #include "game/state/custom_player_prefs.h"
 #include "game/state/game_manager.h"
@@ -221,11 +222,21 @@ void General::showPraise() {
   }
 }
 
+// The completion and the rating are one result: stored in one transaction, a kill can leave
+// neither a completed level without its stars nor stars without their total.
 void General::storeCompletionKey() {
-  int index = levelIndex();
-  int number = index + 1;
+  int number = levelIndex() + 1;
+  std::vector<platform::IntEntry> writes;
   if (number >= keys::kFirstLevelWithCompletionKey && number <= keys::kLastLevelWithCompletionKey) {
-    Progress::setInt(keys::completionKey(number), 1);
+    writes.push_back({keys::completionKey(number), 1});
+  }
+  std::string ratingKey = StarsToTurnOn::addImprovedRating(CurrentStars, writes);
+  if (writes.empty()) {
+    return;
+  }
+  Progress::setInts(writes);
+  if (!ratingKey.empty()) {
+    StarsToTurnOn::logRatingStored(ratingKey);
   }
 }
 
