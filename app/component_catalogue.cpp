@@ -23,7 +23,9 @@
 #include "platform/ui/input_field.h"
 #include "platform/ui/pointer_event_dispatcher.h"
 #include "platform/ui/rect_transform.h"
+#include "platform/ui/slider.h"
 #include "platform/ui/text.h"
+#include "platform/ui/toggle.h"
 #include "platform/ui/touchpad.h"
 
 namespace app {
@@ -43,6 +45,8 @@ void registerEngineComponents(platform::ComponentRegistry& registry) {
   registry.add<platform::Image>("Image");
   registry.add<platform::Text>("Text");
   registry.add<platform::Button>("Button");
+  registry.add<platform::Slider>("Slider");
+  registry.add<platform::Toggle>("Toggle");
   registry.add<platform::PointerEventDispatcher>("PointerEventDispatcher");
   registry.add<platform::Touchpad>("Touchpad");
   registry.add<platform::RigidBody>("RigidBody");

@@ -14,6 +14,7 @@ namespace game {
 
 void ResetCarPosition::describeFields(platform::FieldVisitor& fields) {
   fields("ScrenFadePanel", ScrenFadePanel);
+  fields("RecoverButton", RecoverButton);
 }
 
 void ResetCarPosition::describeOperations(platform::ComponentTypeBuilder<ResetCarPosition>& type) {
@@ -29,6 +30,7 @@ void ResetCarPosition::start() {
     ZeroPoint.emplace_back(point);
   }
   if (ZeroPoint.empty()) {
+    platform::setActive(RecoverButton, false);
     sceneObject().setActive(false);
   }
 }

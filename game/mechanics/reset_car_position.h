@@ -44,6 +44,9 @@ class ResetCarPosition final : public platform::Component {
   platform::Quat InitialRotation;
   // Configured.
   platform::Ref<platform::SceneObject> ScrenFadePanel;
+  // The recovery control; hidden on a level without reset points, where it could only record the
+  // fall hint as seen.
+  platform::Ref<platform::SceneObject> RecoverButton;
 
   void describeFields(platform::FieldVisitor& fields) override;
   static void describeOperations(platform::ComponentTypeBuilder<ResetCarPosition>& type);

@@ -20,6 +20,8 @@
 #include "platform/core/engine.h"
 #include "platform/core/fields.h"
 #include "platform/core/log.h"
+#include "platform/input/input.h"
+#include "platform/input/key.h"
 #include "platform/render/camera.h"
 #include "platform/scene/component_registry.h"
 #include "platform/services/analytics.h"
@@ -151,6 +153,21 @@ void General::start() {
 void General::update() {
   moveGearLever();
   watchOutcome();
+  if (platform::Input::getKeyDown(platform::kBackKey)) {
+    answerBackKey();
+  }
+}
+
+// The phone's back key steps out of what is open: the quit question, then the pause panel; while
+// driving it pauses, as the pause button does. The opening flight and the end panels ignore it.
+void General::answerBackKey() {
+  if (quitgamePanel && quitgamePanel->activeSelf()) {
+    QuitGameNo();
+  } else if (pausePanel && pausePanel->activeSelf()) {
+    ResumeGameButton();
+  } else if (mainControls && mainControls->activeInHierarchy() && !once) {
+    PauseGameButton();
+  }
 }
 
 void General::watchOutcome() {
@@ -362,10 +379,11 @@ void General::QuitGameYes() {
   engine().quit();
 }
 
+// The question is asked from the pause panel: declining it resumes the level as the resume
+// button does, so the wheel, the car's sounds and the caution image come back with the controls.
 void General::QuitGameNo() {
-  Time::setTimeScale(kRunning);
-  setActive(mainControls, true);
   setActive(quitgamePanel, false);
+  ResumeGameButton();
 }
 
 void General::DisableTutorials() {

@@ -208,6 +208,7 @@ class General final : public platform::Component {
 
   void moveGearLever();
   void watchOutcome();
+  void answerBackKey();
   void showPraise();
   void storeCompletionKey();
   void requestInterstitial();

@@ -25,6 +25,7 @@ AudioSource::~AudioSource() {
 void AudioSource::describeFields(FieldVisitor& fields) {
   fields("clip", clip_);
   fields("volume", volume_);
+  fields("group", group_);
   fields("pitch", pitch_);
   fields("loop", loop_);
   fields("playOnAwake", playOnAwake_);

@@ -6,9 +6,12 @@
 // playing 1 s after it started, on a sound card and in a silent headless run alike. The
 // AudioSystem makes the sound of whatever the sources say is playing.
 //
-// Pitch runs from 0 (stands still) to kMaxPitch; sounds are not placed in space.
+// Pitch runs from 0 (stands still) to kMaxPitch; sounds are not placed in space. A source may
+// belong to a named group (scene files set "group"), whose volume the listener sets for all
+// its sources at once (audio_listener.h).
 
 #include <memory>
+#include <string>
 
 #include "platform/audio/audio_clip.h"
 #include "platform/core/component.h"
@@ -41,6 +44,8 @@ class AudioSource final : public Component {
   void setPitch(float pitch);
   float volume() const { return volume_; }
   void setVolume(float volume);
+  const std::string& group() const { return group_; }
+  void setGroup(std::string group) { group_ = std::move(group); }
   bool loop() const { return loop_; }
   void setLoop(bool loop);
   // Plays each time the source is enabled. Off unless a scene turns it on.
@@ -70,6 +75,7 @@ class AudioSource final : public Component {
 
   std::shared_ptr<AudioClip> clip_;
   float volume_ = 1;
+  std::string group_;
   float pitch_ = 1;
   bool loop_ = false;
   bool playOnAwake_ = false;

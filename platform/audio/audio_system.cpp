@@ -63,7 +63,9 @@ void AudioSystem::frameEnded() {
 
 void AudioSystem::keepVoiceInStep(AudioSource& source) {
   source.settle();
-  if (!source.playing_) {
+  // A muted source keeps its own time; it gets a voice again, at its place, once it is heard.
+  float heard = AudioListener::heardVolume(source.volume_, source.group_);
+  if (!source.playing_ || heard <= 0) {
     releaseVoice(source);
     return;
   }
@@ -85,8 +87,9 @@ void AudioSystem::keepVoiceInStep(AudioSource& source) {
   }
   float pitch = std::clamp(source.pitch_, 0.0f, AudioSource::kMaxPitch);
   bool sounding = !source.paused_ && !AudioListener::paused() && pitch > 0;
-  device_->setVoice(source.voice_, std::clamp(source.volume_, 0.0f, 1.0f), pitch, source.loop_,
-                    sounding);
+  // The overall volume is the device's listener gain; the voice carries the rest.
+  float gain = std::clamp(source.volume_, 0.0f, 1.0f) * AudioListener::groupVolume(source.group_);
+  device_->setVoice(source.voice_, gain, pitch, source.loop_, sounding);
 }
 
 void AudioSystem::releaseVoice(AudioSource& source) {

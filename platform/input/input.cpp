@@ -77,6 +77,10 @@ Vec3 Input::acceleration() {
   return system().acceleration();
 }
 
+Vec3 Input::rawAcceleration() {
+  return system().rawAcceleration();
+}
+
 const std::string& Input::inputString() {
   return system().typedText();
 }

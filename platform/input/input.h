@@ -40,9 +40,11 @@ struct Input {
   // "Mouse X" or "Mouse Y"; an unknown name reads 0 and is reported once in the log.
   static float getAxis(std::string_view name);
 
-  // Device acceleration in g (see InputFeed::setAcceleration for the axes); zero without a
-  // sensor.
+  // Device acceleration in g (see InputFeed::setAcceleration for the axes), its sideways
+  // reading adjusted to the player's hold (tilt_adjustment.h); zero without a sensor.
   static Vec3 acceleration();
+  // The same as the device reported it, before the adjustment.
+  static Vec3 rawAcceleration();
 
   // Text typed since the last frame (UTF-8), for text fields.
   static const std::string& inputString();

@@ -63,6 +63,7 @@ void InputSystem::reset() {
   keysDown_.reset();
   keysUp_.reset();
   acceleration_ = {};
+  tilt_ = {};
   typedText_.clear();
   screenWidth_ = kDefaultScreenWidth;
   screenHeight_ = kDefaultScreenHeight;

@@ -16,6 +16,7 @@
 #include "platform/core/math.h"
 #include "platform/input/input_feed.h"
 #include "platform/input/key.h"
+#include "platform/input/tilt_adjustment.h"
 #include "platform/input/touch.h"
 
 namespace platform {
@@ -49,7 +50,13 @@ class InputSystem final : public EngineSystem {
   bool keyDown(Key key) const { return keysDown_[index(key)]; }
   bool keyUp(Key key) const { return keysUp_[index(key)]; }
 
-  Vec3 acceleration() const { return acceleration_; }
+  // The device's acceleration with the tilt adjustment applied: what the game steers by.
+  Vec3 acceleration() const { return tilt_.apply(acceleration_); }
+  // As the device (or whatever stands in for it) reported it: what calibration takes as level.
+  Vec3 rawAcceleration() const { return acceleration_; }
+  // Kept within its ranges; a fresh engine starts with the default, which changes nothing.
+  void setTiltAdjustment(const TiltAdjustment& adjustment) { tilt_ = adjustment.fitted(); }
+  const TiltAdjustment& tiltAdjustment() const { return tilt_; }
   // What was typed since the last frame.
   const std::string& typedText() const { return typedText_; }
 
@@ -97,6 +104,7 @@ class InputSystem final : public EngineSystem {
   std::bitset<kMouseButtons> mouseHeld_, mouseDown_, mouseUp_;
   std::bitset<kKeys> keysHeld_, keysDown_, keysUp_;
   Vec3 acceleration_;
+  TiltAdjustment tilt_;
   std::string typedText_;
   int screenWidth_ = kDefaultScreenWidth;
   int screenHeight_ = kDefaultScreenHeight;

@@ -6,6 +6,7 @@
 
 #include "platform/core/log.h"
 #include "platform/input/input_system.h"
+#include "platform/input/vibration.h"
 #include "platform/render/screen.h"
 #include "platform/render/window_events.h"
 
@@ -67,12 +68,38 @@ SdlInput::SdlInput() {
   }
   Log::info(accelerometer_ ? "Tilt is read from the device's accelerometer"
                            : "No accelerometer: tilt reads zero");
+  openRumble();
   SDL_Window* window = SDL_GL_GetCurrentWindow();
   refreshSize(window ? SDL_GetWindowID(window) : 0);
 }
 
+void SdlInput::openRumble() {
+  if (SDL_InitSubSystem(SDL_INIT_HAPTIC) != 0) {
+    return;
+  }
+  hapticSystemStarted_ = true;
+  SDL_Haptic* haptic = SDL_NumHaptics() > 0 ? SDL_HapticOpen(0) : nullptr;
+  if (haptic && SDL_HapticRumbleSupported(haptic) == SDL_TRUE &&
+      SDL_HapticRumbleInit(haptic) == 0) {
+    haptic_ = haptic;
+    Vibration::setPlayer([haptic](const VibrationPulse& pulse) {
+      SDL_HapticRumblePlay(haptic, pulse.strength, static_cast<Uint32>(pulse.milliseconds));
+    });
+    Log::info("Vibration plays on the device's rumble");
+  } else if (haptic) {
+    SDL_HapticClose(haptic);
+  }
+}
+
 SdlInput::~SdlInput() {
   setRawEventListener({});
+  if (haptic_) {
+    Vibration::setPlayer(nullptr);
+    SDL_HapticClose(static_cast<SDL_Haptic*>(haptic_));
+  }
+  if (hapticSystemStarted_) {
+    SDL_QuitSubSystem(SDL_INIT_HAPTIC);
+  }
   if (accelerometer_) {
     SDL_SensorClose(static_cast<SDL_Sensor*>(accelerometer_));
   }

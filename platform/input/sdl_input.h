@@ -18,6 +18,8 @@
 //   - keys (key.h), the phone's back button as Escape;
 //   - device acceleration from the first accelerometer SDL finds, in g; none found, the side
 //     keys stand in for tilting the device (see kKeyTiltLean), and otherwise it stays 0;
+//   - vibration (vibration.h) through SDL's haptics, when the first haptic device SDL finds can
+//     rumble (a phone's vibrator, a game pad); none found, pulses are nothing;
 //   - the screen size, from the drawable, at install and whenever the window changes size
 //     (both the input model's and the renderer's Screen, so they never disagree).
 // SDL's own copies (mouse events made from touches, touches made from the mouse) are dropped.
@@ -62,6 +64,7 @@ class SdlInput final : public EngineSystem {
   void setMouseAsFinger(bool asFinger) { mouseAsFinger_ = asFinger; }
   bool mouseAsFinger() const { return mouseAsFinger_; }
   bool hasAccelerometer() const { return accelerometer_ != nullptr; }
+  bool canVibrate() const { return haptic_ != nullptr; }
 
   // Keeps the input model on the drawable's size, also after a fresh engine reset it.
   void frameStarted() override;
@@ -71,6 +74,7 @@ class SdlInput final : public EngineSystem {
 
  private:
   SdlInput();
+  void openRumble();
 
   struct Finger {
     bool used = false;
@@ -129,6 +133,8 @@ class SdlInput final : public EngineSystem {
   int windowHeight_ = 0;
   void* accelerometer_ = nullptr;  // SDL_Sensor*
   bool sensorSystemStarted_ = false;
+  void* haptic_ = nullptr;  // SDL_Haptic*, with its rumble started
+  bool hapticSystemStarted_ = false;
 };
 
 }  // namespace platform

@@ -100,6 +100,29 @@ float circularArrow(Vec2 p) {
   return unite(arc, head);
 }
 
+// Swinging the view back behind the car: a small camera inside the turning arrow, so it reads
+// as a camera control and not as a restart.
+float cameraReset(Vec2 p) {
+  constexpr float kCameraScale = 0.42f;
+  float arrow = circularArrow(p);
+  Vec2 inner{p.x / kCameraScale, p.y / kCameraScale};
+  return unite(arrow, camera(inner) * kCameraScale);
+}
+
+// The left and right steering buttons as a pair.
+float steeringButtons(Vec2 p) {
+  float left = polygon(p, {{-0.08f, 0.56f}, {-0.8f, 0}, {-0.08f, -0.56f}}) - 0.06f;
+  float right = polygon(p, {{0.08f, 0.56f}, {0.8f, 0}, {0.08f, -0.56f}}) - 0.06f;
+  return unite(left, right);
+}
+
+// A car seen from above, nose up: the body, its windscreen and rear window cut out.
+float carFromAbove(Vec2 p) {
+  float body = roundedBox(p, {0, 0}, {0.42f, 0.86f}, 0.22f);
+  body = cut(body, roundedBox(p, {0, 0.28f}, {0.3f, 0.12f}, 0.06f));
+  return cut(body, roundedBox(p, {0, -0.5f}, {0.3f, 0.08f}, 0.05f));
+}
+
 float letterR(Vec2 p) {
   constexpr float kStroke = 0.11f;
   float r = capsule(p, {-0.42f, -0.75f}, {-0.42f, 0.75f}, kStroke);
@@ -234,7 +257,7 @@ constexpr IconDefinition kIcons[] = {
     {icon::kPause, kIconPixels, kIconPixels, pause, kNoBorder},
     {icon::kPlay, kIconPixels, kIconPixels, play, kNoBorder},
     {icon::kCamera, kIconPixels, kIconPixels, camera, kNoBorder},
-    {icon::kCameraReset, kIconPixels, kIconPixels, circularArrow, kNoBorder},
+    {icon::kCameraReset, kIconPixels, kIconPixels, cameraReset, kNoBorder},
     {icon::kRestart, kIconPixels, kIconPixels, circularArrow, kNoBorder},
     {icon::kReverse, kIconPixels, kIconPixels, letterR, kNoBorder},
     {icon::kReverseArrow, kIconPixels, kIconPixels, reverseArrow, kNoBorder},
@@ -246,6 +269,8 @@ constexpr IconDefinition kIcons[] = {
     {icon::kClock, kIconPixels, kIconPixels, clock, kNoBorder},
     {icon::kCircle, kIconPixels, kIconPixels, filledCircle, kNoBorder},
     {icon::kLock, kIconPixels, kIconPixels, padlock, kNoBorder},
+    {icon::kSteeringButtons, kIconPixels, kIconPixels, steeringButtons, kNoBorder},
+    {icon::kCarFromAbove, kIconPixels, kIconPixels, carFromAbove, kNoBorder},
     {icon::kBar, kIconPixels, kIconPixels / 4, bar, kNoBorder},
     {icon::kPanel, kPanelPixels, kPanelPixels, panel, kPanelBorder},
     {icon::kBanner, kIconPixels, kIconPixels / 2, banner, kBannerBorder},

@@ -17,6 +17,7 @@ class FallRecoveryTest : public MechanicsFixture {
   platform::RigidBody* car = nullptr;
   CarController* controller = nullptr;
   platform::SceneObject* fade = nullptr;
+  platform::SceneObject* recoverButton = nullptr;
   const platform::Vec3 start{0, 0.5f, -2};
 
   FallRecoveryTest() {
@@ -27,6 +28,7 @@ class FallRecoveryTest : public MechanicsFixture {
     controller = &idle.addComponent<CarController>();
     fade = &object("FadePanel");
     fade->setActive(false);
+    recoverButton = &object("RecoverButton");
   }
 
   platform::SceneObject& point(const std::string& name, platform::Vec3 at, bool passed,
@@ -41,6 +43,7 @@ class FallRecoveryTest : public MechanicsFixture {
   ResetCarPosition& recovery() {
     auto& made = object("FallRecovery").addComponent<ResetCarPosition>();
     made.ScrenFadePanel = fade;
+    made.RecoverButton = recoverButton;
     made.CurrentCar = &car->transform();
     made.RB = car;
     made.CC = controller;
@@ -60,6 +63,7 @@ TEST_F(FallRecoveryTest, GoesBackToTheNearestPointPassedBehindAFade) {
   point("First", {0, 2, 10}, true);
   platform::SceneObject& second = point("Second", {0, 2, 20}, true, 90);
   ResetCarPosition& reset = recovery();
+  EXPECT_TRUE(recoverButton->activeSelf());
   fallTo({3, 0.5f, 18});
   controller->AllowedToTouchGround = false;
 
@@ -166,6 +170,7 @@ TEST_F(FallRecoveryTest, RecordsTheFallNoticeOnlyWhenAbsent) {
 TEST_F(FallRecoveryTest, WithoutResetPointsItSwitchesItselfOffAndOnlyRecordsTheNotice) {
   ResetCarPosition& reset = recovery();
   EXPECT_FALSE(reset.sceneObject().activeSelf());
+  EXPECT_FALSE(recoverButton->activeSelf()) << "no control that could only spend the fall hint";
   fallTo({0, 0.5f, 10});
   reset.ResetToPredefined();
   EXPECT_EQ(platform::Progress::getInt(keys::kFallTutorial), 1);

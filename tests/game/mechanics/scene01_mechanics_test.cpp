@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
+
 #include "game/mechanics/clock_script.h"
 #include "game/mechanics/collision_effect.h"
 #include "game/mechanics/reset_car_position.h"
@@ -65,8 +67,19 @@ TEST_F(Scene01Mechanics, GameOverSwingsTheCameraAroundTheCar) {
   EXPECT_FALSE(general->ReverseSensor->activeSelf());
 }
 
-TEST_F(Scene01Mechanics, TheRecoveryControlReachesFallRecovery) {
+// Level 1 has no plank to fall from: its controls leave the recovery control out, so a tap
+// cannot spend the fall hint. Level 9's planks have reset points, and the control reaches the
+// recovery there.
+TEST_F(Scene01Mechanics, TheRecoveryControlShowsOnlyWhereThereAreResetPointsAndReachesThem) {
   engine.runFor(4.5);  // the controls appear after the opening flight
+  ASSERT_TRUE(general->mainControls->activeInHierarchy());
+  EXPECT_FALSE(engine.find("Controls/RecoverButton"));
+
+  constexpr int kPlankLevelIndex = 8;
+  platform::Progress::setInt(keys::kLevelNumber, kPlankLevelIndex);
+  ASSERT_TRUE(load("Scene01"));
+  GameManager::instance->LevelBeingPlayed = std::to_string(kPlankLevelIndex + 1);
+  engine.runFor(10);
   platform::SceneObject* control = engine.find("Controls/RecoverButton");
   ASSERT_TRUE(control);
   control->getComponent<platform::Button>()->onClick().invoke();

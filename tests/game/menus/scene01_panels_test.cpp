@@ -16,6 +16,7 @@
 #include "platform/core/engine.h"
 #include "platform/store/progress.h"
 #include "platform/ui/button.h"
+#include "platform/ui/image.h"
 #include "tests/game/shipped_scene.h"
 
 namespace game {
@@ -73,8 +74,17 @@ TEST_F(Scene01PanelsTest, PauseButtonsComeTwoSecondsIntoEveryPauseAndQuitAsksFir
       .invoke();
   EXPECT_TRUE(general->quitgamePanel->activeSelf());
   EXPECT_FALSE(general->pausePanel->activeSelf());
-  general->QuitGameNo();
+  general->quitgamePanel->transform()
+      .find("NoButton")
+      ->sceneObject()
+      .getComponent<platform::Button>()
+      ->onClick()
+      .invoke();
+  EXPECT_FALSE(general->quitgamePanel->activeSelf());
   EXPECT_EQ(platform::Time::timeScale(), 1);
+  EXPECT_FALSE(General::soundsOff) << "the engine is heard again";
+  EXPECT_TRUE(general->mainControls->activeSelf());
+  EXPECT_TRUE(general->steeringWheel->enabled()) << "the wheel steers again";
 }
 
 TEST_F(Scene01PanelsTest, GameOverButtonsComeTwoSecondsAfterThePanel) {

@@ -2,6 +2,8 @@
 #include <string>
 
 #include "level_fixture.h"
+#include "platform/input/input_system.h"
+#include "platform/input/key.h"
 
 namespace game {
 namespace {
@@ -81,17 +83,62 @@ TEST_F(PauseTest, AResumeBeforeTheFreezeKeepsTheGameRunning) {
   EXPECT_TRUE(active(general->mainControls));
 }
 
-TEST_F(PauseTest, QuitNoResumesTheGame) {
+// The quit question is asked over a paused level: declining it gives back everything the pause
+// took, the wheel and the car's sounds included, not only the running clock.
+TEST_F(PauseTest, QuitNoResumesTheGameWithEverythingThePauseTook) {
   drive();
+  Progress::setInt(keys::kController, General::kSteeringMethod);
   general->PauseGameButton();
   realSecondsUntil([] { return platform::Time::timeScale() == 0; });
+  general->pausePanel->setActive(false);
   general->quitgamePanel->setActive(true);
   general->QuitGameNo();
   EXPECT_EQ(platform::Time::timeScale(), 1);
+  EXPECT_FALSE(General::soundsOff);
   EXPECT_TRUE(active(general->mainControls));
   EXPECT_FALSE(active(general->quitgamePanel));
+  EXPECT_FALSE(active(general->pausePanel));
+  EXPECT_TRUE(wheel->enabled() && wheelBackdrop->enabled());
+  EXPECT_TRUE(caution->enabled());
+  frames(60);
+  EXPECT_EQ(platform::Time::timeScale(), 1) << "no freeze left pending";
   general->QuitGameYes();
   EXPECT_TRUE(engine.quitRequested());
+}
+
+// The back key steps out of whatever is open, one layer a press.
+TEST_F(PauseTest, TheBackKeyPausesResumesAndDeclinesTheQuitQuestion) {
+  auto back = [&] {
+    platform::InputSystem::current().feed().keyDown(platform::kBackKey);
+    frame();
+    platform::InputSystem::current().feed().keyUp(platform::kBackKey);
+    frame();
+  };
+  build(0, "1");
+  frame();
+  back();
+  EXPECT_FALSE(active(general->pausePanel)) << "nothing to pause during the opening flight";
+  gameSecondsUntil([&] { return active(general->mainControls); });
+
+  back();
+  EXPECT_TRUE(active(general->pausePanel));
+  realSecondsUntil([] { return platform::Time::timeScale() == 0; });
+  back();
+  EXPECT_FALSE(active(general->pausePanel));
+  EXPECT_TRUE(active(general->mainControls));
+  EXPECT_EQ(platform::Time::timeScale(), 1);
+
+  back();
+  general->pausePanel->setActive(false);
+  general->quitgamePanel->setActive(true);
+  back();
+  EXPECT_FALSE(active(general->quitgamePanel));
+  EXPECT_TRUE(active(general->mainControls));
+
+  General::gameOver = true;
+  frame();
+  back();
+  EXPECT_FALSE(active(general->pausePanel)) << "an ended level has its own panel";
 }
 
 class SceneButtonsTest : public PauseTest {

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstdlib>
 #include <string>
 #include <vector>
@@ -141,6 +142,63 @@ TEST(AudioSystem, VoicesAreSharedOutAndGivenBack) {
   }
   engine.runFrame();
   EXPECT_EQ(audio.soundingVoiceCount(), 20) << "destroyed sources give their voices back";
+}
+
+// The player's volumes: a source turned down to nothing, by itself, its group or the overall
+// volume, is not heard at all, and comes back at its place in the clip when turned up.
+TEST(AudioSystem, ASourceAtVolumeZeroIsSilent) {
+  Engine engine;
+  AudioSystem audio(engine, AudioSystem::Output::device);
+  ASSERT_FALSE(audio.silent());
+  auto loopOn = [&engine](const char* name, const char* group) -> AudioSource& {
+    AudioSource& source = engine.createObject(name).addComponent<AudioSource>();
+    source.setClip(AssetLibrary::load<AudioClip>(kApplauseClip));
+    source.setLoop(true);
+    source.setGroup(group);
+    source.play();
+    return source;
+  };
+  AudioSource& engineLoop = loopOn("Engine", "Engine");
+  AudioSource& crowd = loopOn("Crowd", "");
+  engine.runFrame();
+  EXPECT_EQ(audio.soundingVoiceCount(), 2);
+
+  AudioListener::setGroupVolume("Engine", 0);
+  engine.runFrame();
+  EXPECT_EQ(audio.soundingVoiceCount(), 1) << "the engine group is muted, the rest is not";
+  EXPECT_EQ(AudioListener::heardVolume(engineLoop.volume(), engineLoop.group()), 0);
+  EXPECT_TRUE(engineLoop.isPlaying()) << "a muted source keeps playing, unheard";
+
+  AudioListener::setVolume(0);
+  engine.runFor(0.5);
+  EXPECT_EQ(audio.soundingVoiceCount(), 0) << "the overall volume at 0 silences everything";
+
+  AudioListener::setVolume(1);
+  AudioListener::setGroupVolume("Engine", 0.5f);
+  crowd.setVolume(0);
+  engine.runFrame();
+  EXPECT_EQ(audio.soundingVoiceCount(), 1) << "a source's own volume at 0 is silent too";
+  EXPECT_FLOAT_EQ(AudioListener::heardVolume(engineLoop.volume(), "Engine"), 0.5f);
+  EXPECT_GT(engineLoop.time(), 0.5f) << "it went on in its clip while muted";
+}
+
+TEST(AudioListener, GroupVolumesAreKeptInRangeAndStartFullInAFreshEngine) {
+  {
+    Engine engine;
+    AudioListener::setGroupVolume("Engine", 3);
+    EXPECT_EQ(AudioListener::groupVolume("Engine"), 1);
+    AudioListener::setGroupVolume("Engine", -1);
+    EXPECT_EQ(AudioListener::groupVolume("Engine"), 0);
+    AudioListener::setGroupVolume("Engine", std::nanf(""));
+    EXPECT_EQ(AudioListener::groupVolume("Engine"), 1);
+    AudioListener::setGroupVolume("Engine", 0.25f);
+    AudioListener::setVolume(0.5f);
+    EXPECT_FLOAT_EQ(AudioListener::heardVolume(0.8f, "Engine"), 0.1f);
+    EXPECT_FLOAT_EQ(AudioListener::heardVolume(0.8f, "Horn"), 0.4f) << "a group never set";
+  }
+  Engine fresh;
+  EXPECT_EQ(AudioListener::groupVolume("Engine"), 1);
+  EXPECT_EQ(AudioListener::volume(), 1);
 }
 
 }  // namespace

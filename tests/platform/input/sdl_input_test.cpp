@@ -232,6 +232,21 @@ TEST_F(SdlInputTest, AccelerometerReadingsBecomeGTowardsTheGround) {
   EXPECT_NEAR(Input::acceleration().x, 0.0f, 1e-5f);
 }
 
+// The keys stand in for the device, so the player's hold applies to them as to a real tilt.
+TEST_F(SdlInputTest, TheTiltKeysGoThroughThePlayersTiltAdjustment) {
+  if (input->hasAccelerometer()) {
+    GTEST_SKIP() << "this machine tilts for real";
+  }
+  InputSystem::current().setTiltAdjustment({0, 0.2f, 0.5f});
+  send(keyEvent(SDL_KEYDOWN, SDLK_RIGHT));
+  engine.runFor(1);
+  EXPECT_FLOAT_EQ(Input::rawAcceleration().x, SdlInput::kKeyTiltLean);
+  EXPECT_FLOAT_EQ(Input::acceleration().x, (SdlInput::kKeyTiltLean - 0.2f) / 0.8f * 0.5f);
+  send(keyEvent(SDL_KEYUP, SDLK_RIGHT));
+  engine.runFor(1);
+  EXPECT_EQ(Input::acceleration().x, 0);
+}
+
 TEST_F(SdlInputTest, WithoutAnAccelerometerTheSideKeysLeanTheDeviceAndItSpringsBack) {
   if (input->hasAccelerometer()) {
     GTEST_SKIP() << "this machine tilts for real";
