@@ -67,6 +67,22 @@ ScriptEvent::Action actionOf(platform::InputFeed::Kind kind) {
 
 }  // namespace
 
+void callLevelOperation(platform::Engine& engine, const platform::ComponentRegistry& registry,
+                        const ScriptEvent& call) {
+  const platform::ComponentType* controller = registry.find(kLevelControllerType);
+  platform::Component* target = controller ? findComponent(engine, *controller) : nullptr;
+  if (!target) {
+    platform::Log::warning("no level controller in this scene for \"" + call.name + "\"");
+    return;
+  }
+  auto operation = controller->operations.find(call.name);
+  if (operation == controller->operations.end()) {
+    platform::Log::warning("the level controller has no operation \"" + call.name + "\"");
+    return;
+  }
+  operation->second.call(*target, call.argument);
+}
+
 void InputRecorder::recordFed(double now) {
   using Kind = platform::InputFeed::Kind;
   for (const platform::InputFeed::Event& fed : platform::InputSystem::current().feed().pending()) {

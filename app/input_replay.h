@@ -20,6 +20,11 @@ namespace app {
 // The component whose operations a `call` event names: the level controller.
 inline constexpr const char* kLevelControllerType = "General";
 
+// Calls the level controller's operation named by `call` with its argument, as an input file's
+// `call` event does; logs a warning when the scene has no level controller.
+void callLevelOperation(platform::Engine& engine, const platform::ComponentRegistry& registry,
+                        const platform::ScriptEvent& call);
+
 class InputRecorder {
  public:
   // What the back ends fed since the last frame, stamped with the time before the frame.

@@ -100,10 +100,34 @@ struct StopRule {
   }
 };
 
-// What a run is fed besides the player: an input file and the recording of its input.
+// What a run is fed besides the player: an input file or the autopilot, and the recording of
+// its input.
 struct Feeding {
+  const platform::ComponentRegistry* registry = nullptr;
   std::optional<app::InputReplay> replay;
   std::optional<app::InputRecorder> recorder;
+  std::optional<game::LevelAutopilot> autopilot;
+  std::vector<platform::ScriptEvent> calls;
+
+  // The autopilot's operations go through the level controller as an input file's calls do,
+  // and are recorded as such.
+  void drive(platform::Engine& engine, double now) {
+    if (autopilot->wantsPlan()) {
+      auto started = std::chrono::steady_clock::now();
+      autopilot->plan();
+      autopilot->notePlanningSeconds(
+          std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count());
+    }
+    calls.clear();
+    autopilot->beforeFrame(engine, calls);
+    for (platform::ScriptEvent& call : calls) {
+      call.at = now;
+      app::callLevelOperation(engine, *registry, call);
+      if (recorder) {
+        recorder->recordCall(call);
+      }
+    }
+  }
 
   // Called once before every frame.
   void beforeFrame(platform::Engine& engine) {
@@ -113,6 +137,9 @@ struct Feeding {
     app::InputRecorder* record = recorder ? &*recorder : nullptr;
     if (replay) {
       replay->playDue(engine, now, record);
+    }
+    if (autopilot) {
+      drive(engine, now);
     }
     if (recorder) {
       recorder->recordFed(now);
@@ -330,6 +357,10 @@ int main(int argc, char** argv) {
   platform::ComponentRegistry registry;
   app::registerComponents(registry);
   Feeding feeding;
+  feeding.registry = &registry;
+  if (options.autopilot) {
+    feeding.autopilot.emplace();
+  }
   if (!options.inputsPath.empty()) {
     feeding.replay.emplace(std::move(inputs), registry);
     if (!feeding.replay->check(inputError)) {
@@ -358,7 +389,10 @@ int main(int argc, char** argv) {
   platform::Progress::save();
   if (options.reportPath) {
     app::RunReport report{engine.activeSceneName(), engine.time().unscaledTime,
-                          engine.time().frameCount, game::summariseLevel()};
+                          engine.time().frameCount, game::summariseLevel(), std::nullopt};
+    if (feeding.autopilot) {
+      report.autopilot = feeding.autopilot->report();
+    }
     if (!app::writeReport(report, *options.reportPath)) {
       return fail("cannot write the report to '" + *options.reportPath + "'", kFailedRun);
     }

@@ -52,6 +52,8 @@ ParseResult parseOptions(const std::vector<std::string>& arguments) {
       options.analytics = false;
     } else if (argument == "--until-end") {
       options.untilEnd = true;
+    } else if (argument == "--autopilot") {
+      options.autopilot = true;
     } else if (argument == "--level") {
       int level = 0;
       if (!value(text)) {
@@ -147,6 +149,8 @@ ParseResult parseOptions(const std::vector<std::string>& arguments) {
     result.error = "--screenshot FILE and --at S go together";
   } else if (options.headless && !options.screenshotPath.empty()) {
     result.error = "--screenshot needs a window; leave out --headless";
+  } else if (options.autopilot && !options.inputsPath.empty()) {
+    result.error = "--autopilot drives by itself; leave out --inputs";
   }
   return result;
 }
@@ -173,6 +177,9 @@ A 3D car-parking game. With no options it opens a window and starts at the main 
                        operations, touches, tilt, keys, button presses)
   --record FILE        write the input of this run to FILE in the same format, so that
                        --inputs FILE replays it
+  --autopilot          the level drives itself: it plans a way into the parking spot and
+                       drives it with the player's buttons (with --record, writes an input
+                       file of the run)
   --log FILE           write every diagnostic line to FILE, prefixed by its level
   --no-analytics       send no analytics events
   --screenshot FILE --at S

@@ -38,6 +38,7 @@ struct Options {
   std::string inputsPath;
   std::string recordPath;
   bool analytics = true;
+  bool autopilot = false;
 };
 
 struct ParseResult {

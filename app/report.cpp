@@ -56,6 +56,15 @@ std::string toJson(const RunReport& report) {
   } else {
     json << "null";
   }
+  if (report.autopilot) {
+    const game::AutopilotReport& a = *report.autopilot;
+    json << std::setprecision(3) << ", \"autopilot\": {\"error\": " << jsonText(a.error)
+         << ", \"speed_cap_kmh\": " << a.speedCapKmh << ", \"clearance\": " << a.clearance
+         << ", \"plans\": " << a.plans << ", \"planning_ms\": " << a.planningMilliseconds
+         << ", \"path_length\": " << a.pathLength
+         << ", \"direction_changes\": " << a.directionChanges << ", \"waits\": " << a.waits
+         << ", \"least_clearance\": " << a.leastClearance << "}";
+  }
   json << "}";
   return json.str();
 }

@@ -2,6 +2,7 @@
 
 // The JSON summary a run writes at exit (--report).
 
+#include <optional>
 #include <string>
 
 #include "game/game.h"
@@ -13,6 +14,7 @@ struct RunReport {
   double secondsPlayed = 0;
   long frames = 0;
   game::LevelSummary level;
+  std::optional<game::AutopilotReport> autopilot;
 };
 
 std::string toJson(const RunReport& report);

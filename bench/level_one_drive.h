@@ -9,7 +9,7 @@
 #include <cmath>
 #include <string>
 
-#include "game/state/general.h"
+#include "game/level/general.h"
 #include "game/vehicle/car_controller.h"
 #include "platform/core/math.h"
 #include "platform/physics/rigid_body.h"

@@ -6,8 +6,8 @@
 
 #include <string>
 
+#include "game/level/general.h"
 #include "game/state/custom_player_prefs.h"
-#include "game/state/general.h"
 #include "platform/core/engine.h"
 #include "platform/core/log.h"
 #include "platform/render/renderer.h"

@@ -1,18 +1,22 @@
 #include "game/game.h"
 
+#include "game/autopilot/autopilot.h"
 #include "game/cameras/camera_components.h"
+#include "game/controls/control_components.h"
 #include "game/garage/garage_components.h"
+#include "game/level/general.h"
+#include "game/level/level_components.h"
 #include "game/mechanics/mechanics_components.h"
 #include "game/menus/menu_components.h"
 #include "game/promotion/promotion_components.h"
 #include "game/promotion/promotion_pictures.h"
 #include "game/state/custom_player_prefs.h"
 #include "game/state/game_manager.h"
-#include "game/state/general.h"
 #include "game/state/level_outcome.h"
 #include "game/state/star_total.h"
 #include "game/state/state_components.h"
 #include "game/tutorials/tutorial_components.h"
+#include "game/vehicle/car_bodies.h"
 #include "game/vehicle/car_controller.h"
 #include "game/vehicle/vehicle_components.h"
 #include "platform/core/scene_object.h"
@@ -22,9 +26,11 @@ namespace game {
 
 void registerComponents(platform::ComponentRegistry& registry) {
   registerStateComponents(registry);
+  registerLevelComponents(registry);
   registerPromotionComponents(registry);
   registerCameraComponents(registry);
   registerMechanicsComponents(registry);
+  registerControlComponents(registry);
   registerVehicleComponents(registry);
   registerGarageComponents(registry);
   registerTutorialComponents(registry);
@@ -33,6 +39,7 @@ void registerComponents(platform::ComponentRegistry& registry) {
 
 void registerAssets() {
   promotion_pictures::registerPromotionPictures();
+  car_bodies::registerCarBodies();
 }
 
 void repairProgress() {
@@ -79,6 +86,32 @@ void pauseLevelOnInterruption() {
   if (controller && controller->mainControls && controller->mainControls->activeInHierarchy()) {
     controller->PauseGameButton();
   }
+}
+
+LevelAutopilot::LevelAutopilot() : pilot_(std::make_unique<autopilot::Autopilot>()) {}
+LevelAutopilot::~LevelAutopilot() = default;
+
+bool LevelAutopilot::wantsPlan() const { return pilot_->wantsPlan(); }
+void LevelAutopilot::plan() { pilot_->plan(); }
+void LevelAutopilot::notePlanningSeconds(double seconds) { pilot_->notePlanningSeconds(seconds); }
+
+void LevelAutopilot::beforeFrame(platform::Engine& engine,
+                                 std::vector<platform::ScriptEvent>& calls) {
+  pilot_->beforeFrame(engine, calls);
+}
+
+AutopilotReport LevelAutopilot::report() const {
+  constexpr double kMillisecondsPerSecond = 1000;
+  const autopilot::AutopilotSummary& s = pilot_->summary();
+  return {s.error,
+          s.speedCap * CarController::kMetresPerSecondToKmh,
+          s.clearance,
+          s.plans,
+          s.planningSeconds * kMillisecondsPerSecond,
+          s.pathLength,
+          s.directionChanges,
+          s.waits,
+          s.leastClearance};
 }
 
 }  // namespace game

@@ -4,14 +4,18 @@
 // from the command line, how the level stands for a report, and what the game does when the
 // player is taken away from it. The executable includes no other header of the game.
 
+#include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "platform/core/math.h"
 
 namespace platform {
 class ComponentRegistry;
-}
+class Engine;
+struct ScriptEvent;
+}  // namespace platform
 
 namespace game {
 
@@ -53,5 +57,42 @@ LevelSummary summariseLevel();
 bool levelEnded();
 // While the player drives, runs the level's own pause; otherwise changes nothing.
 void pauseLevelOnInterruption();
+
+namespace autopilot {
+class Autopilot;
+}
+
+// How the autopilot drove a level, for the report.
+struct AutopilotReport {
+  std::string error;  // why it gave up; empty if it did not
+  float speedCapKmh = 0;
+  float clearance = 0;  // planned between the car and the course, metres
+  int plans = 0;
+  double planningMilliseconds = 0;  // the slowest plan
+  float pathLength = 0;             // of the first plan, metres
+  int directionChanges = 0;         // of the first plan
+  int waits = 0;                    // stops at a shut barrier
+  float leastClearance = 0;         // kept while driving, metres
+};
+
+// The level plays itself (--autopilot): once the driving controls appear, the autopilot plans
+// a way into the parking spot and drives it with the player's buttons.
+class LevelAutopilot {
+ public:
+  LevelAutopilot();
+  ~LevelAutopilot();
+
+  // A plan is due: the caller runs plan() before the next frame, and may time it.
+  bool wantsPlan() const;
+  void plan();
+  void notePlanningSeconds(double seconds);
+  // Before every frame: the level controller's operations a player would call now, in order,
+  // as an input file's `call` events.
+  void beforeFrame(platform::Engine& engine, std::vector<platform::ScriptEvent>& calls);
+  AutopilotReport report() const;
+
+ private:
+  std::unique_ptr<autopilot::Autopilot> pilot_;
+};
 
 }  // namespace game

@@ -1,8 +1,9 @@
 // What a player's machine spends on the game: one rendered frame of level 1 while the car
 // drives, at 1280×720 through SDL's offscreen driver (software GL here; llvmpipe uses every
 // core unless LP_NUM_THREADS says otherwise, so run it again with LP_NUM_THREADS=2 for the
-// two-core figure; the label says how many threads drew); the peak memory of the windowed game over ten seconds of level 1; and the
-// time from starting the program to its first frame of the menu on screen.
+// two-core figure; the label says how many threads drew); the peak memory of the windowed game over
+// ten seconds of level 1; and the time from starting the program to its first frame of the menu on
+// screen.
 
 #include <benchmark/benchmark.h>
 #include <sys/resource.h>
@@ -19,7 +20,7 @@
 
 #include "bench/level_one_drive.h"
 #include "bench/level_one_session.h"
-#include "game/state/general.h"
+#include "game/level/general.h"
 #include "platform/core/engine.h"
 #include "platform/input/input_system.h"
 #include "platform/render/renderer.h"

@@ -1,8 +1,8 @@
 #include "game/cameras/camera_control.h"
 
+#include "game/controls/steering_wheel.h"
 #include "game/state/custom_player_prefs.h"
-#include "game/state/general.h"
-#include "game/vehicle/steering_wheel.h"
+#include "game/state/level_controls.h"
 #include "platform/core/engine.h"
 #include "platform/core/fields.h"
 #include "platform/core/math.h"
@@ -16,7 +16,7 @@ namespace game {
 namespace {
 
 bool inReverseGear() {
-  General* level = General::Instance.get().get();
+  LevelControls* level = LevelControls::current.get().get();
   return level && level->reverseGear;
 }
 
@@ -130,7 +130,7 @@ bool CameraControl::pinchAllowed() const {
   if (Steering && Steering->isSteeringPressed) {
     return false;
   }
-  const General* level = General::Instance.get().get();
+  const LevelControls* level = LevelControls::current.get().get();
   return !level || !(level->isGUIButtonPressed || level->isRightButtonPressed ||
                      level->isGasPressed || level->isBrakePressed);
 }

@@ -1,6 +1,6 @@
 #include "game/mechanics/clock_script.h"
 
-#include "game/vehicle/car_controller.h"
+#include "game/mechanics/barrier_point_events.h"
 #include "platform/core/engine.h"
 #include "platform/core/fields.h"
 #include "platform/core/log.h"
@@ -13,16 +13,16 @@ void ClockScript::describeFields(platform::FieldVisitor& fields) {
 }
 
 void ClockScript::start() {
-  CarController::ClockStartNow.add(this, &ClockScript::SetUpClock);
+  BarrierPointEvents::ClockStartNow.add(this, &ClockScript::SetUpClock);
   sceneObject().setActive(false);
 }
 
 void ClockScript::onDestroy() {
-  CarController::ClockStartNow.remove(this, &ClockScript::SetUpClock);
+  BarrierPointEvents::ClockStartNow.remove(this, &ClockScript::SetUpClock);
 }
 
 void ClockScript::SetUpClock() {
-  CarController::ClockStartNow.remove(this, &ClockScript::SetUpClock);
+  BarrierPointEvents::ClockStartNow.remove(this, &ClockScript::SetUpClock);
   sceneObject().setActive(true);
   RotateNow = true;
   startSequence(CountDownStart());

@@ -3,8 +3,8 @@
 #include <cmath>
 #include <cstdio>
 
+#include "game/mechanics/barrier_point_events.h"
 #include "game/mechanics/car_layer_contact.h"
-#include "game/vehicle/car_controller.h"
 #include "platform/core/engine.h"
 #include "platform/core/fields.h"
 #include "platform/core/log.h"
@@ -38,15 +38,15 @@ void ClosingBarrier::awake() {
 }
 
 void ClosingBarrier::start() {
-  CarController::CloseToBarrierNow.add(this, &ClosingBarrier::StartFunctioning);
+  BarrierPointEvents::CloseToBarrierNow.add(this, &ClosingBarrier::StartFunctioning);
 }
 
 void ClosingBarrier::onDestroy() {
-  CarController::CloseToBarrierNow.remove(this, &ClosingBarrier::StartFunctioning);
+  BarrierPointEvents::CloseToBarrierNow.remove(this, &ClosingBarrier::StartFunctioning);
 }
 
 void ClosingBarrier::StartFunctioning() {
-  CarController::CloseToBarrierNow.remove(this, &ClosingBarrier::StartFunctioning);
+  BarrierPointEvents::CloseToBarrierNow.remove(this, &ClosingBarrier::StartFunctioning);
   startSequence(StarTimer());
 }
 

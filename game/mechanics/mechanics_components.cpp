@@ -9,7 +9,6 @@
 #include "game/mechanics/make_stars_black.h"
 #include "game/mechanics/mid_trigger_logic.h"
 #include "game/mechanics/move_towards_parking.h"
-#include "game/mechanics/reset_car_position.h"
 #include "game/mechanics/respawn_allowed.h"
 #include "game/mechanics/set_stars.h"
 #include "game/mechanics/sphere_detection.h"
@@ -29,7 +28,6 @@ void registerMechanicsComponents(platform::ComponentRegistry& registry) {
   registry.add<FloorBarrier>("FloorBarrier");
   registry.add<ClockScript>("ClockScript");
   registry.add<CollisionEffect>("CollisionEffect");
-  registry.add<ResetCarPosition>("ResetCarPosition");
   registry.add<RespawnAllowed>("RespawnAllowed");
   registry.add<StarsToTurnOn>("StarsToTurnOn");
   registry.add<SetStars>("SetStars");

@@ -1,6 +1,6 @@
 #pragma once
 
-// The course: triggers, sensors, barriers, the clock, fall recovery and the stars.
+// The course: triggers, sensors, barriers, the clock, the reset points and the stars.
 
 namespace platform {
 class ComponentRegistry;

@@ -4,7 +4,7 @@
 
 #include "game/mechanics/find_min_list_val.h"
 #include "game/mechanics/mid_trigger_logic.h"
-#include "game/state/general.h"
+#include "game/state/level_controls.h"
 #include "platform/core/fields.h"
 #include "platform/core/log.h"
 #include "platform/physics/collider.h"
@@ -82,11 +82,11 @@ void SphereDetection::ReEnableSensors() {
 }
 
 void SphereDetection::fixedUpdate() {
-  if (General::gameOver || General::levelComplete) {
+  if (LevelControls::gameOver || LevelControls::levelComplete) {
     hideForEndOfLevel();
     return;
   }
-  const General* level = General::Instance.get().get();
+  const LevelControls* level = LevelControls::current.get().get();
   if (level && level->reverseGear) {
     reverseMode();
   } else {

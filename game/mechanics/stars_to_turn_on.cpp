@@ -9,7 +9,7 @@
 
 #include "game/state/custom_player_prefs.h"
 #include "game/state/game_manager.h"
-#include "game/state/general.h"
+#include "game/state/level_controls.h"
 #include "platform/core/fields.h"
 #include "platform/core/log.h"
 #include "platform/store/progress.h"
@@ -18,7 +18,7 @@ namespace game {
 namespace {
 
 int currentStars() {
-  const General* level = General::Instance.get().get();
+  const LevelControls* level = LevelControls::current.get().get();
   return level ? level->CurrentStars : 0;
 }
 

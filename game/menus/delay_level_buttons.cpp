@@ -1,7 +1,7 @@
 #include "game/menus/delay_level_buttons.h"
 
+#include "game/level/general.h"
 #include "game/state/custom_player_prefs.h"
-#include "game/state/general.h"
 #include "platform/core/engine.h"
 #include "platform/core/fields.h"
 #include "platform/core/log.h"

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "game/state/general.h"
+#include "game/state/level_controls.h"
 #include "platform/core/fields.h"
 #include "platform/core/log.h"
 #include "platform/scene/component_registry.h"
@@ -88,7 +88,7 @@ void GameplayAds::CloseAd() {
   if (platform::Image* image = currentAdImage.get()) {
     image->sceneObject().setActive(false);
   }
-  if (General* level = General::Instance.get().get()) {
+  if (LevelControls* level = LevelControls::current.get().get()) {
     level->ShowLargeBanner();
   }
 }

@@ -4,7 +4,7 @@
 #include <limits>
 
 #include "game/state/custom_player_prefs.h"
-#include "game/state/general.h"
+#include "game/state/level_controls.h"
 #include "platform/store/progress.h"
 
 namespace game {
@@ -33,7 +33,7 @@ LevelOutcome currentOutcome() {
                            std::numeric_limits<int>::max() - 1) +
                   1;
   summary.crashes = crashCount;
-  const General* level = General::Instance.get().get();
+  const LevelControls* level = LevelControls::current.get().get();
   if (!level) {
     return summary;
   }

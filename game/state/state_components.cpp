@@ -2,8 +2,6 @@
 
 #include "game/state/car_manager.h"
 #include "game/state/game_manager.h"
-#include "game/state/general.h"
-#include "game/state/keyboard_driving.h"
 #include "game/state/level_manager.h"
 #include "game/state/panel_switch.h"
 #include "platform/scene/component_registry.h"
@@ -11,12 +9,10 @@
 namespace game {
 
 void registerStateComponents(platform::ComponentRegistry& registry) {
-  registry.add<KeyboardDriving>("KeyboardDriving");
   registry.add<GameManager>("GameManager");
   registry.add<LevelManager>("LevelManager");
   registry.add<CarManager>("CarManager");
   registry.add<PanelSwitch>("PanelSwitch");
-  registry.add<General>("General");
 }
 
 }  // namespace game

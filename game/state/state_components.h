@@ -1,7 +1,6 @@
 #pragma once
 
-// The level flow of the gameplay scene: the level controller with its pause, end-of-level and
-// driving buttons, the level registry, the car chosen for it and the keyboard stand-in.
+// The level registry, the car chosen for the level and the switch between panels.
 
 namespace platform {
 class ComponentRegistry;

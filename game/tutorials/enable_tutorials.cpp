@@ -1,7 +1,7 @@
 #include "game/tutorials/enable_tutorials.h"
 
+#include "game/level/general.h"
 #include "game/state/custom_player_prefs.h"
-#include "game/state/general.h"
 #include "platform/core/fields.h"
 #include "platform/store/progress.h"
 

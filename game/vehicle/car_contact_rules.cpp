@@ -9,7 +9,7 @@
 #include "game/cameras/winning_camera.h"
 #include "game/mechanics/respawn_allowed.h"
 #include "game/state/game_manager.h"
-#include "game/state/general.h"
+#include "game/state/level_controls.h"
 #include "game/state/level_outcome.h"
 #include "game/vehicle/car_controller.h"
 #include "platform/audio/audio_source.h"
@@ -28,8 +28,8 @@ void CarController::onCollisionEnter(const platform::Collision& collision) {
     return;
   }
   platform::Log::info(std::string("LevelComplete on collision was ") +
-                      (General::levelComplete ? "True" : "False"));
-  if (General::levelComplete || General::gameOver || Invlunerable) {
+                      (LevelControls::levelComplete ? "True" : "False"));
+  if (LevelControls::levelComplete || LevelControls::gameOver || Invlunerable) {
     return;
   }
   crashInto(other);
@@ -49,13 +49,13 @@ void CarController::crashInto(platform::SceneObject& obstacle) {
   collisionObject = renderer;
   if (CheckStars()) {
     freezeBody();
-    General::gameOver = true;
+    LevelControls::gameOver = true;
     if (GameManager* registry = GameManager::instance.get().get()) {
       ++registry->deathCount;
     }
     return;
   }
-  General* level = General::Instance.get().get();
+  LevelControls* level = LevelControls::current.get().get();
   int starsLeft = level ? level->CurrentStars : 0;
   if (starsLeft >= 0 && CrashInfoImage) {
     // Switching it off and on restarts the notice's own timed behaviour.
@@ -86,7 +86,7 @@ bool CarController::CheckStars() {
     WhiteStarList.erase(WhiteStarList.begin() + static_cast<long>(last));
   }
   StarsList.pop_back();
-  if (General* level = General::Instance.get().get()) {
+  if (LevelControls* level = LevelControls::current.get().get()) {
     --level->CurrentStars;
   }
   return false;
@@ -132,7 +132,7 @@ void CarController::freezeBody() {
 void CarController::onTriggerEnter(platform::Collider& other) {
   platform::SceneObject& marker = other.sceneObject();
   if (marker.compareTag(kParkingTag)) {
-    if (General::gameOver) {
+    if (LevelControls::gameOver) {
       return;
     }
     if (VictorySource) {
@@ -148,7 +148,7 @@ void CarController::onTriggerEnter(platform::Collider& other) {
       }
     }
   } else if (marker.compareTag(kParkedStopTag)) {
-    if (General::levelComplete) {
+    if (LevelControls::levelComplete) {
       freezeBody();
     }
   } else if (marker.compareTag(kResetPointTag)) {
@@ -177,7 +177,7 @@ void CarController::onTriggerExit(platform::Collider& other) {
 void CarController::checkParked() {
   if (col01) {
     platform::Log::info("Level Complete changed to true");
-    General::levelComplete = true;
+    LevelControls::levelComplete = true;
   }
 }
 

@@ -3,12 +3,12 @@
 #include "game/cameras/camera_control.h"
 #include "game/cameras/top_down_camera.h"
 #include "game/cameras/winning_camera.h"
+#include "game/controls/steering_wheel.h"
 #include "game/mechanics/collision_effect.h"
-#include "game/mechanics/reset_car_position.h"
-#include "game/state/general.h"
+#include "game/state/level_controls.h"
 #include "game/vehicle/get_ground_hit_script.h"
 #include "game/vehicle/play_car_engine_sound.h"
-#include "game/vehicle/steering_wheel.h"
+#include "game/vehicle/reset_car_position.h"
 #include "platform/audio/audio_source.h"
 #include "platform/core/engine.h"
 #include "platform/core/fields.h"
@@ -32,7 +32,7 @@ struct Controls {
 };
 
 Controls readControls() {
-  const General* level = General::Instance.get().get();
+  const LevelControls* level = LevelControls::current.get().get();
   if (!level) {
     return {};
   }
@@ -88,7 +88,7 @@ void CarController::start() {
   if (thisrb && COM) {
     thisrb->setCenterOfMass(COM->transform().localPosition());
   }
-  if (General* level = General::Instance.get().get()) {
+  if (LevelControls* level = LevelControls::current.get().get()) {
     level->thisCarController = this;
   }
   if (TDC) {
@@ -286,7 +286,7 @@ void CarController::lateUpdate() {
 void CarController::showReverseSignals() {
   if (reverse) {
     if (reverseBeep) {
-      if (General::soundsOff) {
+      if (LevelControls::soundsOff) {
         reverseBeep->stop();
       } else if (!reverseBeep->isPlaying()) {
         reverseBeep->play();
@@ -306,7 +306,7 @@ void CarController::showReverseSignals() {
 // The engine sound is started once, by the engine start. A pause silences it; on resume it
 // comes back, since the engine kept running (otherwise the rest of the level would be silent).
 void CarController::followSpeedWithEngine() {
-  if (General::soundsOff) {
+  if (LevelControls::soundsOff) {
     if (engineSound && engineSound->isPlaying()) {
       engineSound->stop();
       engineSilenced_ = true;

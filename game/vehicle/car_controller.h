@@ -12,6 +12,7 @@
 #include <string_view>
 #include <vector>
 
+#include "game/mechanics/barrier_point_events.h"
 #include "platform/core/class_state.h"
 #include "platform/core/component.h"
 #include "platform/core/event.h"
@@ -79,9 +80,9 @@ class CarController final : public platform::Component, public platform::Contact
   // Reverse gear engaged; every car start clears it, so each level begins in forward gear.
   static inline platform::ClassWide<bool> reverse{false};
   // The car has reached a barrier point: the closing barrier starts.
-  static inline platform::Event CloseToBarrierNow;
+  static constexpr platform::Event& CloseToBarrierNow = BarrierPointEvents::CloseToBarrierNow;
   // Raised right after CloseToBarrierNow: the barrier clock starts.
-  static inline platform::Event ClockStartNow;
+  static constexpr platform::Event& ClockStartNow = BarrierPointEvents::ClockStartNow;
   // The renderer of the obstacle of the last counted crash.
   static inline platform::ClassWide<platform::Ref<platform::MeshRenderer>> collisionObject;
 

@@ -1,7 +1,7 @@
 #include "game/vehicle/child_wheels.h"
 
 #include "game/state/game_manager.h"
-#include "game/state/general.h"
+#include "game/state/level_controls.h"
 #include "game/vehicle/get_ground_hit_script.h"
 #include "game/vehicle/hold_position.h"
 #include "platform/core/log.h"
@@ -30,15 +30,15 @@ void ChildWheels::update() {
   if (GetGroundHitScript::Stuck) {
     platform::Log::info("Wheels Stuck");
     Complete = true;
-    if (!General::gameOver) {
+    if (!LevelControls::gameOver) {
       platform::Log::info("GameOver");
-      General::gameOver = true;
+      LevelControls::gameOver = true;
       if (GameManager* registry = GameManager::instance.get().get()) {
         ++registry->deathCount;
       }
     }
   }
-  if (General::levelComplete) {
+  if (LevelControls::levelComplete) {
     freezeWheelMeshes(transform());
   }
 }

@@ -1,7 +1,7 @@
 #include "game/vehicle/get_ground_hit_script.h"
 
 #include "game/state/custom_player_prefs.h"
-#include "game/state/general.h"
+#include "game/state/level_controls.h"
 #include "game/vehicle/car_controller.h"
 #include "platform/core/engine.h"
 #include "platform/core/fields.h"
@@ -62,7 +62,7 @@ void GetGroundHitScript::touchedGround(const platform::SceneObject& ground) {
 }
 
 void GetGroundHitScript::CheckNoCollision() {
-  if (General::gameOver || watching_) {
+  if (LevelControls::gameOver || watching_) {
     return;
   }
   watching_ = true;

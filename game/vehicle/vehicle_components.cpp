@@ -6,8 +6,8 @@
 #include "game/vehicle/hold_position.h"
 #include "game/vehicle/paint.h"
 #include "game/vehicle/play_car_engine_sound.h"
+#include "game/vehicle/reset_car_position.h"
 #include "game/vehicle/start_engine.h"
-#include "game/vehicle/steering_wheel.h"
 #include "game/vehicle/temp_script.h"
 #include "game/vehicle/turn_loop_engine.h"
 #include "platform/scene/component_registry.h"
@@ -16,7 +16,6 @@ namespace game {
 
 void registerVehicleComponents(platform::ComponentRegistry& registry) {
   registry.add<CarController>("CarController");
-  registry.add<SteeringWheel>("SteeringWheel");
   registry.add<HoldPosition>("HoldPosition");
   registry.add<GetGroundHitScript>("GetGroundHitScript");
   registry.add<ChildWheels>("ChildWheels");
@@ -25,6 +24,7 @@ void registerVehicleComponents(platform::ComponentRegistry& registry) {
   registry.add<TurnLoopEngine>("TurnLoopEngine");
   registry.add<TempScript>("TempScript");
   registry.add<Paint>("Paint");
+  registry.add<ResetCarPosition>("ResetCarPosition");
 }
 
 }  // namespace game

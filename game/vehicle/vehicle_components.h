@@ -1,6 +1,6 @@
 #pragma once
 
-// The car: its controller, wheels, engine chain, the on-screen steering wheel and its paint.
+// The car: its controller and contact rules, wheels, engine chain, fall recovery and paint.
 
 namespace platform {
 class ComponentRegistry;

@@ -17,9 +17,9 @@ std::shared_ptr<Mesh> makeRoundedBox(float radius, int edgeSegments = 3);
 std::shared_ptr<Mesh> makeCylinder(int segments = 24);
 // Base of radius 0.5 at y = -0.5, tip at y = 0.5.
 std::shared_ptr<Mesh> makeCone(int segments = 24);
-// A car wheel turning about x: a dark tyre of radius 0.5 and width 0.3 around a light rim
-// (coloured through its vertices, so a white material shows both).
-std::shared_ptr<Mesh> makeWheel(int segments = 32);
+// A car wheel turning about x: a dark tyre of radius 0.5 and width 0.3 around a light
+// five-spoke rim (coloured through its vertices, so a white material shows both).
+std::shared_ptr<Mesh> makeWheel(int segments = 24);
 // 10 × 10 on the x-z plane, facing up, texture coordinates 0..1 across it.
 std::shared_ptr<Mesh> makePlane();
 // 1 × 1 on the x-y plane, facing -z (towards a camera looking along +z).

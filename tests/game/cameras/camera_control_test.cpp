@@ -8,8 +8,8 @@
 #include <cmath>
 #include <tuple>
 
+#include "game/controls/steering_wheel.h"
 #include "game/state/custom_player_prefs.h"
-#include "game/vehicle/steering_wheel.h"
 #include "platform/input/input_system.h"
 #include "platform/ui/canvas.h"
 #include "platform/ui/image.h"

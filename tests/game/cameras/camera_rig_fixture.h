@@ -6,7 +6,7 @@
 
 #include <gtest/gtest.h>
 
-#include "game/state/general.h"
+#include "game/level/general.h"
 #include "platform/core/engine.h"
 #include "platform/core/log.h"
 #include "platform/core/math.h"

@@ -8,7 +8,7 @@
 #include <functional>
 #include <string>
 
-#include "game/state/general.h"
+#include "game/level/general.h"
 #include "game/vehicle/car_controller.h"
 #include "platform/core/engine.h"
 #include "platform/core/log.h"

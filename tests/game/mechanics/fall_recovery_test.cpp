@@ -2,11 +2,11 @@
 // checks, overlapping resets and the fall notice key. The car is a dynamic box on the car's
 // layer; the car's own controller is wired but never run.
 
-#include "game/mechanics/reset_car_position.h"
 #include "game/mechanics/respawn_allowed.h"
 #include "game/state/custom_player_prefs.h"
 #include "game/vehicle/car_controller.h"
 #include "game/vehicle/get_ground_hit_script.h"
+#include "game/vehicle/reset_car_position.h"
 #include "mechanics_fixture.h"
 
 namespace game::testing {

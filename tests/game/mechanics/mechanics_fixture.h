@@ -8,8 +8,8 @@
 
 #include <string>
 
+#include "game/level/general.h"
 #include "game/state/game_manager.h"
-#include "game/state/general.h"
 #include "platform/core/engine.h"
 #include "platform/core/log.h"
 #include "platform/core/scene_object.h"

@@ -6,14 +6,14 @@
 
 #include <string>
 
+#include "game/level/general.h"
 #include "game/mechanics/clock_script.h"
 #include "game/mechanics/collision_effect.h"
-#include "game/mechanics/reset_car_position.h"
 #include "game/mechanics/sphere_detection.h"
 #include "game/state/custom_player_prefs.h"
 #include "game/state/game_manager.h"
-#include "game/state/general.h"
 #include "game/vehicle/car_controller.h"
+#include "game/vehicle/reset_car_position.h"
 #include "platform/core/engine.h"
 #include "platform/store/progress.h"
 #include "platform/ui/button.h"

@@ -7,9 +7,9 @@
 
 #include <string>
 
+#include "game/level/general.h"
 #include "game/state/custom_player_prefs.h"
 #include "game/state/game_manager.h"
-#include "game/state/general.h"
 #include "platform/core/engine.h"
 #include "platform/core/log.h"
 #include "platform/store/progress.h"

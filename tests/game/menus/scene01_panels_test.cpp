@@ -7,12 +7,12 @@
 #include <functional>
 #include <string>
 
+#include "game/level/general.h"
 #include "game/menus/delay_level_buttons.h"
 #include "game/menus/delayed_panels.h"
 #include "game/promotion/rate_game.h"
 #include "game/state/custom_player_prefs.h"
 #include "game/state/game_manager.h"
-#include "game/state/general.h"
 #include "platform/core/engine.h"
 #include "platform/store/progress.h"
 #include "platform/ui/button.h"

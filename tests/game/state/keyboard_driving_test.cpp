@@ -1,4 +1,4 @@
-#include "game/state/keyboard_driving.h"
+#include "game/level/keyboard_driving.h"
 
 #include "level_fixture.h"
 #include "platform/input/input_system.h"

@@ -9,8 +9,8 @@
 #include <ostream>
 #include <string>
 
+#include "game/level/general.h"
 #include "game/state/custom_player_prefs.h"
-#include "game/state/general.h"
 #include "game/vehicle/car_controller.h"
 #include "platform/audio/audio_source.h"
 #include "platform/core/engine.h"

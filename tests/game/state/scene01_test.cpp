@@ -8,9 +8,9 @@
 #include <string>
 #include <vector>
 
+#include "game/level/general.h"
 #include "game/menus/delayed_panels.h"
 #include "game/state/custom_player_prefs.h"
-#include "game/state/general.h"
 #include "platform/core/engine.h"
 #include "platform/input/input_system.h"
 #include "platform/store/progress.h"

@@ -7,8 +7,8 @@
 #include <string>
 
 #include "game/cameras/top_down_camera.h"
+#include "game/level/general.h"
 #include "game/state/custom_player_prefs.h"
-#include "game/state/general.h"
 #include "game/vehicle/car_controller.h"
 #include "game/vehicle/get_ground_hit_script.h"
 #include "platform/core/engine.h"

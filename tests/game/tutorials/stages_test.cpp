@@ -7,8 +7,8 @@
 #include <ostream>
 #include <string>
 
+#include "game/level/general.h"
 #include "game/state/custom_player_prefs.h"
-#include "game/state/general.h"
 #include "game/tutorials/enable_tutorials.h"
 #include "platform/core/engine.h"
 #include "platform/store/progress.h"

@@ -8,8 +8,8 @@
 
 #include <string>
 
+#include "game/level/general.h"
 #include "game/state/game_manager.h"
-#include "game/state/general.h"
 #include "game/vehicle/car_controller.h"
 #include "platform/core/asset.h"
 #include "platform/core/engine.h"

@@ -5,7 +5,7 @@
 #include <cmath>
 
 #include "car_fixture.h"
-#include "game/vehicle/steering_wheel.h"
+#include "game/controls/steering_wheel.h"
 #include "platform/audio/audio_source.h"
 #include "platform/input/input_system.h"
 #include "platform/render/light.h"

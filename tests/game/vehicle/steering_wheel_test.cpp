@@ -3,7 +3,7 @@
 
 #include <gtest/gtest.h>
 
-#include "game/vehicle/steering_wheel.h"
+#include "game/controls/steering_wheel.h"
 #include "platform/core/engine.h"
 #include "platform/core/scene_object.h"
 #include "platform/ui/canvas.h"

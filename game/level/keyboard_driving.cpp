@@ -1,9 +1,9 @@
-#include "game/state/keyboard_driving.h"
+#include "game/level/keyboard_driving.h"
 
 #include <array>
 
+#include "game/level/general.h"
 #include "game/state/custom_player_prefs.h"
-#include "game/state/general.h"
 #include "game/vehicle/car_controller.h"
 #include "game/vehicle/start_engine.h"
 #include "platform/core/fields.h"

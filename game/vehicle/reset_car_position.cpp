@@ -1,4 +1,4 @@
-#include "game/mechanics/reset_car_position.h"
+#include "game/vehicle/reset_car_position.h"
 
 #include "game/mechanics/respawn_allowed.h"
 #include "game/state/custom_player_prefs.h"

@@ -6,8 +6,8 @@
 
 #include "game/cameras/camera_control.h"
 #include "game/cameras/top_down_camera.h"
+#include "game/level/general.h"
 #include "game/state/custom_player_prefs.h"
-#include "game/state/general.h"
 #include "game/vehicle/car_controller.h"
 #include "platform/anim/animator.h"
 #include "platform/anim/animator_controller.h"

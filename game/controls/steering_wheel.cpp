@@ -1,4 +1,4 @@
-#include "game/vehicle/steering_wheel.h"
+#include "game/controls/steering_wheel.h"
 
 #include <cmath>
 

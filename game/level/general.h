@@ -11,6 +11,7 @@
 #include <string_view>
 #include <vector>
 
+#include "game/state/level_controls.h"
 #include "platform/core/class_state.h"
 #include "platform/core/component.h"
 #include "platform/core/math.h"
@@ -39,9 +40,6 @@ class CarController;
 class CollisionEffect;
 class TopDownCamera;
 
-// How the level ended, as the frame step saw it.
-enum class LevelEnd { none, gameOver, levelComplete };
-
 // One row of the opening-flight table: what the camera animator plays at level start and when
 // the controls appear.
 struct OpeningFlight {
@@ -52,9 +50,8 @@ struct OpeningFlight {
   std::vector<float> delays;  // seconds of game time until cam_Enable, one sequence each
 };
 
-class General final : public platform::Component {
+class General final : public LevelControls {
  public:
-  static constexpr int kStartingStars = 3;
   static constexpr int kLastLevelIndex = 44;
   static constexpr std::string_view kMainMenuScene = "MainMenu - Baked";
   static constexpr std::string_view kLayoutPrefix = "Level";
@@ -98,15 +95,11 @@ class General final : public platform::Component {
 
   // --- class-wide state, reset by every level start ---
   static inline platform::ClassWide<platform::Ref<General>> Instance;
-  static inline platform::ClassWide<bool> gameOver{false};
-  static inline platform::ClassWide<bool> levelComplete{false};
-  static inline platform::ClassWide<bool> soundsOff{false};
   // Draws the praise text; each run of the program starts it from its own seed.
   static inline platform::ClassWide<std::mt19937> praiseRandom{
       std::mt19937(std::random_device{}())};
 
   // --- level flow ---
-  int CurrentStars = kStartingStars;
   platform::Ref<CameraControl> thisCameraController;
   platform::Ref<CollisionEffect> CE;
   platform::Ref<platform::Camera> topCamera;
@@ -130,15 +123,6 @@ class General final : public platform::Component {
   platform::Ref<platform::AudioSource> clap_sound;
 
   // --- driving controls ---
-  platform::Ref<CarController> thisCarController;
-  bool Accelerate = false;
-  bool Brake = false;
-  bool Left = false;
-  bool Right = false;
-  bool isGasPressed = false;
-  bool isBrakePressed = false;
-  bool isGUIButtonPressed = false;
-  bool isRightButtonPressed = false;
   platform::Ref<platform::SceneObject> leftButton;
   platform::Ref<platform::SceneObject> rightButton;
   platform::Ref<platform::SceneObject> steeringControllsButton;
@@ -146,7 +130,6 @@ class General final : public platform::Component {
   platform::Ref<platform::SceneObject> buttonControlsButton;
   platform::Ref<platform::SceneObject> Brake1;
   platform::Ref<platform::SceneObject> Brake2;
-  bool reverseGear = false;
   platform::Ref<platform::SceneObject> gearLever;
   platform::Ref<TopDownCamera> TDC;
   platform::Ref<platform::SceneObject> CameraResetButton;
@@ -164,9 +147,6 @@ class General final : public platform::Component {
   void MainMenuButton();
   void QuitGameYes();
   void QuitGameNo();
-  // No banner advertisements are shown; the sequences still ask at their moments.
-  void ShowLargeBanner() {}
-  void ShowSmallBanner() {}
   void DisableTutorials();
 
   // --- driving controls ---
@@ -185,9 +165,6 @@ class General final : public platform::Component {
 
   // The row of the opening-flight table for a zero-based level index.
   static OpeningFlight openingFlightFor(int levelIndex);
-
-  // Which end sequence this level started, if any.
-  LevelEnd levelEnd() const { return levelEnd_; }
 
  protected:
   void awake() override;
@@ -217,7 +194,6 @@ class General final : public platform::Component {
   void applyControlLayout(const ControlLayout& layout);
 
   bool once = false;
-  LevelEnd levelEnd_ = LevelEnd::none;
   // Counts resumes, so a pause whose freeze is still pending sees that it was cancelled.
   int resumeCount_ = 0;
 };

@@ -1,4 +1,4 @@
-#include "game/state/general.h"
+#include "game/level/general.h"
 
 #include <algorithm>
 #include <limits>
@@ -135,6 +135,7 @@ void General::describeOperations(platform::ComponentTypeBuilder<General>& type) 
 
 void General::awake() {
   Instance = this;
+  current = this;
 }
 
 void General::start() {

@@ -1,0 +1,108 @@
+#pragma once
+
+// Finds a drivable way from the car's pose into the parking spot: a hybrid A* search over the
+// rear axle's position, heading and gear (Dolgov, Thrun, Montemerlo and Diebel, 2008). Each
+// step drives a short arc forwards or backwards at one of a few steering curvatures; a pose
+// counts only if the whole body keeps the clearance from every blocked cell. A Reeds-Shepp
+// curve is tried from the best poses straight into the spot; the search ends once such a curve
+// is clear, or once a pose reaches into the parking trigger.
+
+#include <string>
+#include <vector>
+
+#include "game/autopilot/car_shape.h"
+#include "game/autopilot/course.h"
+#include "game/autopilot/occupancy_grid.h"
+
+namespace game::autopilot {
+
+struct PathPoint {
+  Pose pose;
+  int gear = 1;         // +1 forwards, -1 backwards
+  float curvature = 0;  // of the steering: 1 / radius, positive to the left
+  float distance = 0;   // along the path from its start
+  float clearance = 0;  // between the body and the nearest blocked cell
+};
+
+struct Plan {
+  std::vector<PathPoint> points;  // kPathSpacing apart
+  float length = 0;
+  int directionChanges = 0;
+  float leastClearance = 0;  // metres between the body and the nearest blocked cell
+  int posesExpanded = 0;
+};
+
+struct PlannerSettings {
+  float clearance = 0.3f;  // kept between the body and every obstacle
+  float lockDegrees =
+      28;  // the steering the plan asks for, well short of the car's lock: the tyres slip
+  int maximumExpansions = 250000;
+};
+
+class Planner {
+ public:
+  static constexpr float kPathSpacing = 0.1f;
+  // The search's cells: poses closer than this in position and heading count as one.
+  static constexpr float kPositionCell = 0.35f;
+  static constexpr int kHeadingCells = 72;
+  static constexpr float kStepLength = 0.6f;
+  // Costs, in metres of driving forwards.
+  static constexpr float kReverseFactor = 1.4f;
+  static constexpr float kGearChangeCost = 5.0f;
+  static constexpr float kSteerFactor = 0.1f;
+  static constexpr float kSteerChangeCost = 0.8f;
+  // A pose keeping less than this beyond the clearance pays for it.
+  static constexpr float kComfortMargin = 0.8f;
+  static constexpr float kCrowdingCost = 2.0f;
+  // How far into the parking trigger the body must reach.
+  static constexpr float kSpotDepth = 0.25f;
+  // The body's outline is checked at points this far apart.
+  static constexpr float kOutlineSpacing = 0.15f;
+  // A car starting closer to an obstacle than the clearance may leave as close, widening the
+  // clearance by this much per metre driven.
+  static constexpr float kStartEasing = 0.15f;
+  static constexpr float kStartShave = 0.02f;
+  // A Reeds-Shepp curve into the spot is tried from every so many poses, once the estimate
+  // left is short enough.
+  static constexpr int kAnalyticEvery = 10;
+  static constexpr float kAnalyticWithin = 25;
+
+  Planner(const OccupancyGrid& grid, const CarShape& car, PlannerSettings settings = {});
+
+  // False, with one line in `error`, when there is no way.
+  bool plan(Pose start, const Box& spot, Plan& plan, std::string& error);
+
+  // The least distance from the body at `pose` to a blocked cell.
+  float bodyClearance(const Pose& pose) const;
+  bool reachesSpot(const Pose& pose, const Box& spot) const;
+  // Part of the body stands on a blocked cell.
+  bool bodyTouches(const Pose& pose) const;
+
+ private:
+  struct Node;
+  void measureSpotDistances(const Box& spot);
+  float heuristic(const Pose& pose) const;
+  bool arcClear(const Pose& from, int gear, float curvature, float length, float required,
+                Pose& to) const;
+  // The cheapest clear Reeds-Shepp curve from `node` to a pose parked nose or tail first.
+  bool finishBySpotCurve(const Node& node, const Box& spot, float required,
+                         std::vector<PathPoint>& finish) const;
+
+  const OccupancyGrid& grid_;
+  CarShape car_;
+  PlannerSettings settings_;
+  float maxCurvature_;
+  std::vector<platform::Vec2> outline_;  // (ahead of the rear axle, to its left)
+  // Driving distance from each coarse cell to the spot, for the search's estimate.
+  int coarseColumns_ = 0;
+  int coarseRows_ = 0;
+  std::vector<float> spotDistance_;
+};
+
+// The car's body at `pose`, grown on every side by `grow` (shrunk if negative).
+GroundRect bodyRect(const Pose& pose, const CarShape& car, float grow);
+
+// The pose `length` metres along an arc of `curvature`, driving in `gear`.
+Pose driveArc(const Pose& from, int gear, float curvature, float length);
+
+}  // namespace game::autopilot

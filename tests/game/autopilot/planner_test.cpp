@@ -1,0 +1,110 @@
+#include "game/autopilot/planner.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <string>
+
+#include "game/autopilot/occupancy_grid.h"
+#include "tests/game/autopilot/fixture_courses.h"
+
+namespace game::autopilot {
+namespace {
+
+constexpr float kHalfPi = platform::kPi / 2;
+
+CarShape vantorLike() {
+  CarShape car;
+  car.width = 1.72f;
+  car.length = 4.3f;
+  car.rearOverhang = 0.85f;
+  car.wheelbase = 2.6f;
+  return car;
+}
+
+// A walled yard 7 wide and 10 long with a pocket opening to its left, right beside the car:
+// the car faces along the yard, far too short to swing round into the pocket in one go.
+Course yardWithPocket() {
+  using namespace fixture;
+  Course course;
+  course.surfaces.push_back(floor(-12, -8, 6, 8));
+  course.obstacles = {wall(-3.5f, -5, 3.5f, -5),      wall(-3.5f, 5, 3.5f, 5),
+                      wall(3.5f, -5, 3.5f, 5),        wall(-3.5f, -5, -3.5f, -1.8f),
+                      wall(-3.5f, 1.8f, -3.5f, 5),    wall(-9.5f, -1.8f, -3.5f, -1.8f),
+                      wall(-9.5f, 1.8f, -3.5f, 1.8f), wall(-9.5f, -1.8f, -9.5f, 1.8f)};
+  course.parkingSpot = spot(-8.6f, 0, -90);
+  return course;
+}
+
+void expectClearPathIntoSpot(const Plan& plan, const Planner& planner, const Box& spot,
+                             float clearance) {
+  ASSERT_GT(plan.points.size(), 1u);
+  EXPECT_TRUE(planner.reachesSpot(plan.points.back().pose, spot));
+  for (const PathPoint& p : plan.points) {
+    ASSERT_GE(planner.bodyClearance(p.pose), clearance - 0.02f)
+        << "at " << p.pose.x << ", " << p.pose.y << " after " << p.distance << " m";
+  }
+  EXPECT_GE(plan.leastClearance, clearance - 0.02f);
+}
+
+TEST(Planner, TurnsRoundInATightYardWithTheGearChanged) {
+  Course course = yardWithPocket();
+  OccupancyGrid grid(course);
+  CarShape car = vantorLike();
+  Planner planner(grid, car);
+  Pose start{0, -1.3f, kHalfPi};
+  Plan plan;
+  std::string error;
+  ASSERT_TRUE(planner.plan(start, course.parkingSpot, plan, error)) << error;
+  expectClearPathIntoSpot(plan, planner, course.parkingSpot, PlannerSettings{}.clearance);
+  EXPECT_GE(plan.directionChanges, 1);
+  // The path is continuous: no jump between its points.
+  for (std::size_t i = 1; i < plan.points.size(); ++i) {
+    EXPECT_LT(platform::Vec2::distance(plan.points[i].pose.position(),
+                                       plan.points[i - 1].pose.position()),
+              0.15f);
+  }
+}
+
+TEST(Planner, ParksStraightAheadWithoutReversing) {
+  using namespace fixture;
+  Course course;
+  course.surfaces.push_back(floor(-5, -5, 5, 20));
+  course.obstacles = {wall(-2.5f, -5, -2.5f, 16), wall(2.5f, -5, 2.5f, 16),
+                      wall(-2.5f, 16, 2.5f, 16)};
+  course.parkingSpot = spot(0, 14, 0);
+  OccupancyGrid grid(course);
+  Planner planner(grid, vantorLike());
+  Plan plan;
+  std::string error;
+  ASSERT_TRUE(planner.plan({0, -3.3f, kHalfPi}, course.parkingSpot, plan, error)) << error;
+  expectClearPathIntoSpot(plan, planner, course.parkingSpot, PlannerSettings{}.clearance);
+  EXPECT_EQ(plan.directionChanges, 0);
+  EXPECT_EQ(plan.points.back().gear, 1);
+  EXPECT_NEAR(plan.length, 14 - 0.4f - 0.25f - 3.45f + 3.3f, 1.0f);
+}
+
+TEST(Planner, RefusesACourseWithNoWayThrough) {
+  Course course = yardWithPocket();
+  // Close the pocket's mouth.
+  course.obstacles.push_back(fixture::wall(-3.5f, -1.8f, -3.5f, 1.8f));
+  OccupancyGrid grid(course);
+  Planner planner(grid, vantorLike());
+  Plan plan;
+  std::string error;
+  EXPECT_FALSE(planner.plan({0, -1.3f, kHalfPi}, course.parkingSpot, plan, error));
+  EXPECT_EQ(error, "no way from the start into the parking spot");
+}
+
+TEST(Planner, RefusesAStartInsideAnObstacle) {
+  Course course = yardWithPocket();
+  OccupancyGrid grid(course);
+  Planner planner(grid, vantorLike());
+  Plan plan;
+  std::string error;
+  EXPECT_FALSE(planner.plan({3.0f, -1.3f, kHalfPi}, course.parkingSpot, plan, error));
+  EXPECT_EQ(error, "the car's start touches an obstacle or an edge");
+}
+
+}  // namespace
+}  // namespace game::autopilot
