@@ -5,7 +5,7 @@
 #include <cstdio>
 #include <limits>
 
-#include "game/state/general.h"
+#include "game/level/general.h"
 #include "game/vehicle/car_controller.h"
 #include "platform/core/engine.h"
 #include "platform/core/log.h"
