@@ -12,6 +12,7 @@
 #include "game/promotion/promotion_pictures.h"
 #include "game/state/custom_player_prefs.h"
 #include "game/state/game_manager.h"
+#include "game/state/level_choice.h"
 #include "game/state/level_outcome.h"
 #include "game/state/star_total.h"
 #include "game/state/state_components.h"
@@ -47,22 +48,21 @@ void repairProgress() {
 }
 
 bool storeLevelChoice(int level, std::string& error) {
-  if (level < kFirstLevel || level > kLastLevel) {
-    error = "--level needs a level from 1 to 45, not " + std::to_string(level);
-    return false;
+  switch (chooseLevel(level)) {
+    case LevelChoice::chosen:
+      return true;
+    case LevelChoice::noSuchLevel:
+      error = "--level needs a level from 1 to 45, not " + std::to_string(level);
+      return false;
+    case LevelChoice::locked:
+      error = "level " + std::to_string(level) + " is locked";
+      return false;
   }
-  if (level > kFirstLevel && platform::Progress::getInt(keys::completionKey(level - 1)) != 1) {
-    error = "level " + std::to_string(level) + " is locked";
-    return false;
-  }
-  platform::Progress::setInt(keys::kLevelNumber, level - 1);
-  return true;
+  return false;
 }
 
 void handLevelToRegistry(int level) {
-  if (GameManager* registry = GameManager::instance.get().get()) {
-    registry->LevelBeingPlayed = std::to_string(level);
-  }
+  chooseLevel(level);
 }
 
 LevelSummary summariseLevel() {
@@ -91,9 +91,15 @@ void pauseLevelOnInterruption() {
 LevelAutopilot::LevelAutopilot() : pilot_(std::make_unique<autopilot::Autopilot>()) {}
 LevelAutopilot::~LevelAutopilot() = default;
 
-bool LevelAutopilot::wantsPlan() const { return pilot_->wantsPlan(); }
-void LevelAutopilot::plan() { pilot_->plan(); }
-void LevelAutopilot::notePlanningSeconds(double seconds) { pilot_->notePlanningSeconds(seconds); }
+bool LevelAutopilot::wantsPlan() const {
+  return pilot_->wantsPlan();
+}
+void LevelAutopilot::plan() {
+  pilot_->plan();
+}
+void LevelAutopilot::notePlanningSeconds(double seconds) {
+  pilot_->notePlanningSeconds(seconds);
+}
 
 void LevelAutopilot::beforeFrame(platform::Engine& engine,
                                  std::vector<platform::ScriptEvent>& calls) {

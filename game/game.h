@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "game/state/level.h"
 #include "platform/core/math.h"
 
 namespace platform {
@@ -25,17 +26,19 @@ void registerComponents(platform::ComponentRegistry& registry);
 void registerAssets();
 
 inline constexpr const char* kGameplayScene = "Scene01";
-inline constexpr int kFirstLevel = 1;
-inline constexpr int kLastLevel = 45;
+inline constexpr int kFirstLevel = Level::kFirstNumber;
+inline constexpr int kLastLevel = Level::kLastNumber;
 
 // Mends what a store written by an older build may hold (a star total that disagrees with the
 // level ratings), once the store is installed and before anything reads it.
 void repairProgress();
 
-// Level N needs the completion key of level N-1; then "LevelNumber" is stored as N-1.
-// False, with the line "level N is locked", when it cannot be started.
+// Chooses level N before the gameplay scene loads, as its button in the menu would (one rule
+// for both, game/state/level_choice.h). False, with the line "level N is locked", when it
+// cannot be started.
 bool storeLevelChoice(int level, std::string& error);
-// After the gameplay scene is built, before its first frame: the registry learns the level.
+// After the gameplay scene is built, before its first frame: the level is chosen once more, so
+// the registry that came with the scene learns it too.
 void handLevelToRegistry(int level);
 
 struct CarPose {

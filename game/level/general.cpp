@@ -4,6 +4,7 @@
 #include <limits>
 
 #include <charconv>
+#include <optional>
 #include <string>
 
 #include "game/cameras/camera_control.h"
@@ -243,10 +244,11 @@ void General::showPraise() {
 // The completion and the rating are one result: stored in one transaction, a kill can leave
 // neither a completed level without its stars nor stars without their total.
 void General::storeCompletionKey() {
-  int number = levelIndex() + 1;
+  std::optional<Level> level = Level::atIndex(levelIndex());
+  std::optional<std::string> key = level ? level->completionKey() : std::nullopt;
   std::vector<platform::IntEntry> writes;
-  if (number >= keys::kFirstLevelWithCompletionKey && number <= keys::kLastLevelWithCompletionKey) {
-    writes.push_back({keys::completionKey(number), 1});
+  if (key) {
+    writes.push_back({*key, 1});
   }
   std::string ratingKey = StarsToTurnOn::addImprovedRating(CurrentStars, writes);
   if (writes.empty()) {
