@@ -10,6 +10,8 @@
 #include "game/menus/menu_components.h"
 #include "game/promotion/promotion_components.h"
 #include "game/promotion/promotion_pictures.h"
+#include "game/settings/player_settings.h"
+#include "game/settings/settings_components.h"
 #include "game/state/custom_player_prefs.h"
 #include "game/state/game_manager.h"
 #include "game/state/level_choice.h"
@@ -36,6 +38,11 @@ void registerComponents(platform::ComponentRegistry& registry) {
   registerGarageComponents(registry);
   registerTutorialComponents(registry);
   registerMenuComponents(registry);
+  registerSettingsComponents(registry);
+}
+
+void applyPlayerSettings() {
+  PlayerSettings::apply();
 }
 
 void registerAssets() {

@@ -22,6 +22,9 @@ namespace game {
 
 // Every component type of the game, each with its operations, by the names scene files use.
 void registerComponents(platform::ComponentRegistry& registry);
+// The player's stored settings reach the sound, the tilt and the vibration. Once the engine
+// and the store are ready and any keys of the command line are written.
+void applyPlayerSettings();
 // The assets the game makes in code and its scenes name (the pictures of our other games).
 void registerAssets();
 

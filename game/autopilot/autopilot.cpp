@@ -71,6 +71,9 @@ void Autopilot::readLevel(const platform::Engine& engine, General& level) {
   constexpr float kHeadroomSpare = 0.05f;
   grid_ = std::make_unique<OccupancyGrid>(course_->course, car_.height + kHeadroomSpare);
   planner_ = std::make_unique<Planner>(*grid_, car_, plannerSettings_);
+  PlannerSettings tighter = plannerSettings_;
+  tighter.lockDegrees = plannerSettings_.tighterLockDegrees;
+  tighterPlanner_ = std::make_unique<Planner>(*grid_, car_, tighter);
 }
 
 void Autopilot::giveUp(const std::string& why) {
@@ -97,7 +100,9 @@ void Autopilot::plan() {
   std::string error;
   ++summary_.plans;
   CarState state = carState();
-  if (!planner_->plan(state.pose, course_->course.parkingSpot, plan, error)) {
+  std::string tighterError;
+  if (!planner_->plan(state.pose, course_->course.parkingSpot, plan, error) &&
+      !tighterPlanner_->plan(state.pose, course_->course.parkingSpot, plan, tighterError)) {
     giveUp(error);
     return;
   }
@@ -158,9 +163,14 @@ void Autopilot::placeGatesOnPlan() {
 float Autopilot::holdPoint(double now) {
   float here = follower_->distanceAlong();
   float hold = -1;
+  hurry_ = false;
   for (std::size_t i = 0; i < watches_.size(); ++i) {
     GateWatch& watch = watches_[i];
-    if (watch.enter < 0 || watch.committed || here > watch.leave) {
+    if (watch.enter < 0 || here > watch.leave) {
+      continue;
+    }
+    if (watch.committed) {
+      hurry_ = hurry_ || here >= watch.enter - kHurryBefore;
       continue;
     }
     const GateView& gate = course_->gates[i];
@@ -169,6 +179,7 @@ float Autopilot::holdPoint(double now) {
     float crossing = (watch.leave - here) / kPassingSpeed + kPassingSpare;
     if (gate.open() && left >= crossing) {
       watch.committed = true;
+      hurry_ = true;
       continue;
     }
     if (hold < 0 || watch.enter < hold) {
@@ -287,7 +298,7 @@ void Autopilot::beforeFrame(platform::Engine& engine, std::vector<platform::Scri
                   planner_->bodyClearance(state.pose), state.speed, state.steerDegrees);
     platform::Log::info(line);
   }
-  Controls wanted = follower_->drive(state, hold, engine.time().deltaTime);
+  Controls wanted = follower_->drive(state, hold, engine.time().deltaTime, hurry_);
   bool stopped = std::fabs(state.speed) < PathFollower::kStopped;
   bool held = hold >= 0 && follower_->distanceAlong() >= hold - 1.0f && stopped;
   if (held && !waiting_) {

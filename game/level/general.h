@@ -183,6 +183,7 @@ class General final : public LevelControls {
   platform::Sequence LevelCompleteScreen();
   platform::Sequence PauseCustom();
   platform::Sequence cam_Enable(float delay);
+  void showDefaultCamera();
 
   void moveGearLever();
   void watchOutcome();

@@ -100,17 +100,26 @@ std::unique_ptr<Window> Window::open(const WindowOptions& options, std::string& 
   if (options.resizable) {
     flags |= SDL_WINDOW_RESIZABLE;
   }
+  int width = std::max(options.width, 1);
+  int height = std::max(options.height, 1);
   if (options.fullscreen) {
     flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
+    // Made at the desktop's size from the start: with no window manager to grow it (a bare X
+    // server), a full-screen window would keep its windowed size while SDL reports the
+    // desktop's, and the picture would be drawn for a screen larger than the window.
+    SDL_DisplayMode desktop;
+    if (SDL_GetDesktopDisplayMode(0, &desktop) == 0) {
+      width = desktop.w;
+      height = desktop.h;
+    }
   }
   // Multisampling first; a driver that refuses it still gets a window.
   std::array<int, 2> sampleChoices{options.multisamples, 0};
   for (std::size_t choice = 0; choice < sampleChoices.size(); ++choice) {
     int samples = sampleChoices[choice];
     setContextAttributes(samples);
-    state->window =
-        SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
-                         std::max(options.width, 1), std::max(options.height, 1), flags);
+    state->window = SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED,
+                                     SDL_WINDOWPOS_CENTERED, width, height, flags);
     if (state->window) {
       state->context = SDL_GL_CreateContext(state->window);
     }
@@ -191,6 +200,10 @@ void Window::pumpEvents() {
             state_->minimised = true;
             state_->interrupted = true;
             break;
+          // A browser tab put out of sight.
+          case SDL_WINDOWEVENT_HIDDEN:
+            state_->interrupted = true;
+            break;
           case SDL_WINDOWEVENT_RESTORED:
           case SDL_WINDOWEVENT_MAXIMIZED:
             state_->minimised = false;
@@ -221,6 +234,11 @@ float Window::busySeconds() const {
 }
 
 float Window::paceFrame(int targetFrameRate) {
+#if defined(__EMSCRIPTEN__)
+  // The browser paces the frames itself (one a display refresh); waiting here would only stall
+  // its page.
+  targetFrameRate = 0;
+#endif
   const double frequency = static_cast<double>(SDL_GetPerformanceFrequency());
   auto secondsSince = [&](Uint64 start) {
     return static_cast<double>(SDL_GetPerformanceCounter() - start) / frequency;

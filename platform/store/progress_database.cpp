@@ -7,6 +7,7 @@
 #include <system_error>
 
 #include "platform/core/log.h"
+#include "platform/store/store_folder.h"
 
 namespace platform {
 namespace {
@@ -204,7 +205,8 @@ ProgressDatabase::Opened ProgressDatabase::open(const std::filesystem::path& fil
     return failure(Problem::damaged,
                    std::string("unexpected layout: ") + sqlite3_errmsg(connection));
   }
-  status = queryOne(connection, "PRAGMA journal_mode = WAL", answer);
+  status = queryOne(connection,
+                    (std::string("PRAGMA journal_mode = ") + storeJournalMode()).c_str(), answer);
   if (status != SQLITE_ROW) {
     return failure(connection, status);
   }
@@ -274,7 +276,9 @@ ProgressDatabase::Written ProgressDatabase::write(const std::vector<StoredEntry>
     status = sqlite3_exec(connection_, kCommit, nullptr, nullptr, nullptr);
   }
   Written written;
-  if (status != SQLITE_OK) {
+  if (status == SQLITE_OK) {
+    storeWriteCommitted();
+  } else {
     written.problem = problemOf(status);
     written.reason = sqlite3_errmsg(connection_);
     if (!sqlite3_get_autocommit(connection_)) {

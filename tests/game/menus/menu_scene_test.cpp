@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 #include "game/menus/main_menu.h"
 #include "game/menus/panel_toggles.h"
@@ -17,8 +18,10 @@
 #include "platform/services/links.h"
 #include "platform/store/progress.h"
 #include "platform/ui/button.h"
+#include "platform/ui/canvas.h"
 #include "platform/ui/image.h"
 #include "platform/ui/rect_transform.h"
+#include "platform/ui/text.h"
 #include "tests/game/shipped_scene.h"
 
 namespace game {
@@ -194,22 +197,69 @@ TEST_F(MenuSceneTest, TheGarageAndTheLinksAnswerTheirButtons) {
   EXPECT_EQ(loaded, "Garage");
 }
 
+// Each tile shows its level's best rating: the earned stars gold inside white rims, the rest
+// clear; a turned page still shows them when it comes back. The menu and the selection both
+// show the star total.
+TEST_F(MenuSceneTest, LevelTilesShowTheirBestRatingAndBothPanelsTheStarTotal) {
+  Progress::setInt(keys::starKey(std::string("1")), 3);
+  Progress::setInt(keys::starKey(std::string("2")), 1);
+  Progress::setInt(CustomPlayerPrefs::PlayerStarAmount(), 4);
+  Progress::setInt(keys::completionKey(1), 1);
+  open();
+  auto stars = [&](int level) {
+    std::string group = levelButton(level) + "/" + std::to_string(level) + "/Stars";
+    return std::vector<SceneObject*>{&path(group), &path(group + "/Star2"),
+                                     &path(group + "/Star3")};
+  };
+  auto earned = [&](int level) {
+    int count = 0;
+    for (SceneObject* star : stars(level)) {
+      platform::Color c = star->getComponent<platform::Image>()->color();
+      EXPECT_TRUE(c.a == 0 || (c.a == 1 && c.b < 0.1f)) << level << ": gold or clear";
+      count += c.a == 1 ? 1 : 0;
+    }
+    return count;
+  };
+  EXPECT_EQ(path("MainMenuPanel/StarTotal/Total").getComponent<platform::Text>()->text(), " 4");
+  tap("MainMenuPanel/PlayButton");
+  EXPECT_EQ(path("LevelSelectionPanel/StarTotal/Total").getComponent<platform::Text>()->text(),
+            " 4");
+  EXPECT_EQ(earned(1), 3);
+  EXPECT_EQ(earned(2), 1);
+  EXPECT_EQ(earned(3), 0);
+  tap("LevelSelectionPanel/Page1/NextPageButton");
+  tap("LevelSelectionPanel/Page2/PreviousPageButton");
+  EXPECT_EQ(earned(1), 3) << "the page came back with its ratings";
+  EXPECT_EQ(earned(2), 1);
+  for (int rim = 1; rim <= 3; ++rim) {
+    const platform::Image* outline =
+        path(levelButton(2) + "/2/Outline" + std::to_string(rim)).getComponent<platform::Image>();
+    EXPECT_EQ(outline->color(), platform::Color::white());
+  }
+  // A locked tile is covered, greyed, by its lock; an open one shows its face.
+  EXPECT_FALSE(path(levelButton(2) + "/Lock").getComponent<platform::Image>()->enabled());
+  EXPECT_TRUE(path(levelButton(3) + "/Lock").getComponent<platform::Image>()->enabled());
+}
+
 class MenuLayoutTest : public MenuSceneTest,
                        public ::testing::WithParamInterface<std::pair<int, int>> {};
 
 TEST_P(MenuLayoutTest, ButtonsStayOnTheRightAndClearOfTheCarOnShow) {
   auto [width, height] = GetParam();
   open(width, height);
-  float w = static_cast<float>(width), h = static_cast<float>(height);
+  // Laid out in the menu's area: the screen held sideways, a landscape box held upright.
+  platform::UiRect area = path("MainMenuPanel").getComponent<platform::Canvas>()->area();
+  float w = area.xMax(), h = area.height;
   // The car on show stands in the middle of the left half.
-  platform::UiRect car{w * 0.2f, h * 0.3f, w * 0.25f, h * 0.35f};
+  platform::UiRect car{w * 0.2f, area.y + h * 0.3f, w * 0.25f, h * 0.35f};
   for (const char* button :
        {"MainMenuPanel/PlayButton", "MainMenuPanel/GarageButton", "MainMenuPanel/MoreGamesButton",
         "MainMenuPanel/PrivacyButton", "MainMenuPanel/RateButton"}) {
     platform::UiRect r = screenRect(button);
     EXPECT_GE(r.xMin(), car.xMax()) << button;
     EXPECT_LE(r.xMax(), w) << button;
-    EXPECT_GE(r.yMin(), 0) << button;
+    EXPECT_GE(r.yMin(), area.y) << button;
+    EXPECT_LE(r.yMax(), area.yMax()) << button;
   }
   EXPECT_LT(screenRect(kPromotionPicture).xMax(), screenRect("MainMenuPanel/Title").xMin())
       << "the promotion placement and the title do not overlap";
@@ -229,7 +279,7 @@ TEST_P(MenuLayoutTest, ButtonsStayOnTheRightAndClearOfTheCarOnShow) {
 
 INSTANTIATE_TEST_SUITE_P(AspectRatios, MenuLayoutTest,
                          ::testing::Values(std::pair{1024, 768}, std::pair{1280, 720},
-                                           std::pair{2520, 1080}),
+                                           std::pair{2520, 1080}, std::pair{720, 1280}),
                          [](const auto& info) {
                            return std::to_string(info.param.first) + "x" +
                                   std::to_string(info.param.second);
