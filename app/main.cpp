@@ -288,13 +288,14 @@ std::optional<int> Run::start(int argc, char** argv) {
   dataDir = options.dataDir.empty() ? platform::ProgressStore::defaultFolder(kApplicationName)
                                     : std::filesystem::path(options.dataDir);
   auto store = platform::ProgressStore::open(dataDir);
-  if (!options.dataDir.empty() && !store->isPersistent()) {
-    return fail("cannot keep progress in '" + options.dataDir + "'");
-  }
   if (!logging.start(options.logPath)) {
     return fail("cannot write the log to '" + options.logPath + "'");
   }
+  // Storage that cannot be written is no reason to stop: the store has said why, and the game
+  // plays on from memory.
   platform::Progress::install(std::move(store));
+  // Before the presets: a total given on the command line is what the run is to start with.
+  game::repairProgress();
   for (const app::PresetKey& preset : options.presets) {
     writePreset(preset);
   }

@@ -10,6 +10,7 @@
 #include "game/cameras/camera_control.h"
 #include "game/cameras/top_down_camera.h"
 #include "game/mechanics/collision_effect.h"
+#include "game/mechanics/stars_to_turn_on.h"
 #include "game/promotion/ads_manager.h"
 #include "game/state/custom_player_prefs.h"
 #include "game/state/game_manager.h"
@@ -241,11 +242,22 @@ void General::showPraise() {
   }
 }
 
+// The completion and the rating are one result: stored in one transaction, a kill can leave
+// neither a completed level without its stars nor stars without their total.
 void General::storeCompletionKey() {
   std::optional<Level> level = Level::atIndex(levelIndex());
   std::optional<std::string> key = level ? level->completionKey() : std::nullopt;
+  std::vector<platform::IntEntry> writes;
   if (key) {
-    Progress::setInt(*key, 1);
+    writes.push_back({*key, 1});
+  }
+  std::string ratingKey = StarsToTurnOn::addImprovedRating(CurrentStars, writes);
+  if (writes.empty()) {
+    return;
+  }
+  Progress::setInts(writes);
+  if (!ratingKey.empty()) {
+    StarsToTurnOn::logRatingStored(ratingKey);
   }
 }
 
