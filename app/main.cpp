@@ -44,10 +44,15 @@ namespace {
 constexpr const char* kApplicationName = "tight-spot";
 constexpr const char* kWindowTitle = "Tight Spot";
 constexpr const char* kFirstScene = "MainMenu - Baked";
-// What the house advertisements say.
+// What the house advertisements say and show: the harbour poster the game paints for our other
+// games, and a button to the page of them.
 const platform::HouseAdContent kHouseAd{"More from the Tight Spot garage",
-                                        "New cars and new courses are on their way.", "X",
-                                        "Stay to the end for your reward."};
+                                        "New cars and new courses are on their way.",
+                                        "X",
+                                        "Stay to the end for your reward.",
+                                        "promo_harbour",
+                                        "See our games",
+                                        "https://tightspot.example/more-games"};
 constexpr int kBadUsage = 2;
 constexpr const char* kNoDisplayLine =
     "there is no display to open a window on: play with --headless, or under xvfb-run "

@@ -159,8 +159,10 @@ TEST_F(ExecutableTest, ALevelIsPausedResumedAndRestartedFromAnInputFile) {
       {"at": 11.0, "press": "PauseButton"},
       {"at": 13.2, "press": "PausePanel/Buttons/RestartButton"}]})";
   }
-  RunResult r = run("--headless --level 1 --inputs '" + (dataDir / "session.json").string() +
-                    "' --until-end --seconds 15 --report - --data-dir '" + dataDir.string() + "'");
+  // A returning player's: a new player sees no advertisement before finishing a first level.
+  RunResult r =
+      run("--headless --level 1 --set LEVEL01=1 --inputs '" + (dataDir / "session.json").string() +
+          "' --until-end --seconds 15 --report - --data-dir '" + dataDir.string() + "'");
   ASSERT_EQ(r.status, 0) << r.out;
   EXPECT_NE(r.out.find("{\"scene\": \"Scene01\", \"level\": 1, \"outcome\": \"running\", "
                        "\"stars\": 3, \"crashes\": 0, \"seconds\": 15.000"),
