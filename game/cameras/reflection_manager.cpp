@@ -62,6 +62,9 @@ void ReflectionManager::showOnFloor() {
     return;
   }
   floorTexture_ = makeTexture();
+  // The floor's copy is drawn magnified across the screen: filtered, the mirror is a soft
+  // reflection instead of a mosaic of the half-sized image.
+  floorTexture_->setFilterMode(platform::FilterMode::bilinear);
   auto look = std::make_shared<platform::Material>(platform::Color{1, 1, 1, kMirrorOpacity});
   look->mainTexture = floorTexture_;
   look->screenMapped = true;
