@@ -200,6 +200,11 @@ int runWindowed(platform::Engine& engine, platform::Window& window, platform::Re
   // A run driven by an input file or taken for a screenshot steps at the fixed headless frame
   // time, as fast as the machine draws: the same file always shows the same moments.
   bool scripted = feeding.replay || !options.screenshotPath.empty();
+  if (options.renderScale) {
+    renderer.renderScale().setFixed(*options.renderScale);
+  } else if (!scripted) {
+    renderer.renderScale().followFrameTime();
+  }
   StopRule stop{options, std::nullopt};
   while (!stop.stopNow(engine)) {
     window.pumpEvents();
@@ -351,6 +356,7 @@ int main(int argc, char** argv) {
   }
   platform::AudioSystem audio(engine, options.headless ? platform::AudioSystem::Output::silent
                                                        : platform::AudioSystem::Output::device);
+  game::applyPlayerSettings();
   platform::HouseAdPanel houseAds(kHouseAd);
   platform::Advertising::setPresenter(&houseAds);
   platform::ComponentRegistry registry;

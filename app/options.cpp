@@ -3,6 +3,8 @@
 #include <charconv>
 #include <cmath>
 
+#include "platform/render/render_scale.h"
+
 namespace app {
 namespace {
 
@@ -126,6 +128,17 @@ ParseResult parseOptions(const std::vector<std::string>& arguments) {
         return result;
       }
       options.screenshotAt = seconds;
+    } else if (argument == "--render-scale") {
+      double scale = 0;
+      if (!value(text)) {
+        return result;
+      }
+      if (!parseSeconds(text, scale) || scale < platform::RenderScale::kLowest ||
+          scale > platform::RenderScale::kHighest) {
+        result.error = "--render-scale needs a share from 0.5 to 1, not '" + text + "'";
+        return result;
+      }
+      options.renderScale = static_cast<float>(scale);
     } else if (argument == "--windowed") {
       WindowSize size;
       if (!value(text)) {
@@ -186,6 +199,9 @@ A 3D car-parking game. With no options it opens a window and starts at the main 
                        save the frame drawn S seconds after the start as a PNG; with
                        neither --seconds nor --until-end the run ends once it is written
   --windowed WxH       open a window of W by H pixels
+  --render-scale S     draw the 3D scene at S (0.5-1) of the window's resolution, the interface
+                       at full resolution; by default the share follows the frame time (full
+                       resolution in runs with --inputs or --screenshot)
   --fullscreen         open full screen
   --version            print the version and exit
   --help               print this text and exit

@@ -38,6 +38,10 @@ struct Options {
   std::string inputsPath;
   std::string recordPath;
   bool analytics = true;
+  // The share of the window's resolution the 3D scene is drawn at; unset: it follows the frame
+  // time, except in runs driven by an input file or taken for a screenshot, which draw at full
+  // resolution so the same file always gives the same picture.
+  std::optional<float> renderScale;
   bool autopilot = false;
 };
 

@@ -10,8 +10,11 @@
 #include "game/menus/menu_components.h"
 #include "game/promotion/promotion_components.h"
 #include "game/promotion/promotion_pictures.h"
+#include "game/settings/player_settings.h"
+#include "game/settings/settings_components.h"
 #include "game/state/custom_player_prefs.h"
 #include "game/state/game_manager.h"
+#include "game/state/level_choice.h"
 #include "game/state/level_outcome.h"
 #include "game/state/state_components.h"
 #include "game/tutorials/tutorial_components.h"
@@ -34,6 +37,11 @@ void registerComponents(platform::ComponentRegistry& registry) {
   registerGarageComponents(registry);
   registerTutorialComponents(registry);
   registerMenuComponents(registry);
+  registerSettingsComponents(registry);
+}
+
+void applyPlayerSettings() {
+  PlayerSettings::apply();
 }
 
 void registerAssets() {
@@ -42,22 +50,21 @@ void registerAssets() {
 }
 
 bool storeLevelChoice(int level, std::string& error) {
-  if (level < kFirstLevel || level > kLastLevel) {
-    error = "--level needs a level from 1 to 45, not " + std::to_string(level);
-    return false;
+  switch (chooseLevel(level)) {
+    case LevelChoice::chosen:
+      return true;
+    case LevelChoice::noSuchLevel:
+      error = "--level needs a level from 1 to 45, not " + std::to_string(level);
+      return false;
+    case LevelChoice::locked:
+      error = "level " + std::to_string(level) + " is locked";
+      return false;
   }
-  if (level > kFirstLevel && platform::Progress::getInt(keys::completionKey(level - 1)) != 1) {
-    error = "level " + std::to_string(level) + " is locked";
-    return false;
-  }
-  platform::Progress::setInt(keys::kLevelNumber, level - 1);
-  return true;
+  return false;
 }
 
 void handLevelToRegistry(int level) {
-  if (GameManager* registry = GameManager::instance.get().get()) {
-    registry->LevelBeingPlayed = std::to_string(level);
-  }
+  chooseLevel(level);
 }
 
 LevelSummary summariseLevel() {
@@ -86,9 +93,15 @@ void pauseLevelOnInterruption() {
 LevelAutopilot::LevelAutopilot() : pilot_(std::make_unique<autopilot::Autopilot>()) {}
 LevelAutopilot::~LevelAutopilot() = default;
 
-bool LevelAutopilot::wantsPlan() const { return pilot_->wantsPlan(); }
-void LevelAutopilot::plan() { pilot_->plan(); }
-void LevelAutopilot::notePlanningSeconds(double seconds) { pilot_->notePlanningSeconds(seconds); }
+bool LevelAutopilot::wantsPlan() const {
+  return pilot_->wantsPlan();
+}
+void LevelAutopilot::plan() {
+  pilot_->plan();
+}
+void LevelAutopilot::notePlanningSeconds(double seconds) {
+  pilot_->notePlanningSeconds(seconds);
+}
 
 void LevelAutopilot::beforeFrame(platform::Engine& engine,
                                  std::vector<platform::ScriptEvent>& calls) {

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "game/state/level.h"
 #include "platform/core/math.h"
 
 namespace platform {
@@ -21,17 +22,22 @@ namespace game {
 
 // Every component type of the game, each with its operations, by the names scene files use.
 void registerComponents(platform::ComponentRegistry& registry);
+// The player's stored settings reach the sound, the tilt and the vibration. Once the engine
+// and the store are ready and any keys of the command line are written.
+void applyPlayerSettings();
 // The assets the game makes in code and its scenes name (the pictures of our other games).
 void registerAssets();
 
 inline constexpr const char* kGameplayScene = "Scene01";
-inline constexpr int kFirstLevel = 1;
-inline constexpr int kLastLevel = 45;
+inline constexpr int kFirstLevel = Level::kFirstNumber;
+inline constexpr int kLastLevel = Level::kLastNumber;
 
-// Level N needs the completion key of level N-1; then "LevelNumber" is stored as N-1.
-// False, with the line "level N is locked", when it cannot be started.
+// Chooses level N before the gameplay scene loads, as its button in the menu would (one rule
+// for both, game/state/level_choice.h). False, with the line "level N is locked", when it
+// cannot be started.
 bool storeLevelChoice(int level, std::string& error);
-// After the gameplay scene is built, before its first frame: the registry learns the level.
+// After the gameplay scene is built, before its first frame: the level is chosen once more, so
+// the registry that came with the scene learns it too.
 void handLevelToRegistry(int level);
 
 struct CarPose {

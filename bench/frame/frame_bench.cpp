@@ -58,6 +58,8 @@ double median(std::vector<double> values) {
   return values.empty() ? 0 : values[values.size() / 2];
 }
 
+// The argument is the share of the screen's resolution the 3D scene is drawn at, in percent; 0
+// lets it follow the frame time as the game does when a player plays.
 void LevelOneRenderedFrameWhileDriving(benchmark::State& state) {
   offscreenWhenNoDisplay();
   platform::WindowOptions options;
@@ -71,6 +73,11 @@ void LevelOneRenderedFrameWhileDriving(benchmark::State& state) {
     return;
   }
   auto renderer = platform::Renderer::createForWindow(*window);
+  if (state.range(0) == 0) {
+    renderer->renderScale().followFrameTime();
+  } else {
+    renderer->renderScale().setFixed(static_cast<float>(state.range(0)) / 100.0f);
+  }
   platform::InputSystem::current().setScreenSize(window->drawableWidth(), window->drawableHeight());
   platform::UiRenderer interfaceDrawing;
   renderer->addOverlay(interfaceDrawing);
@@ -112,8 +119,11 @@ void LevelOneRenderedFrameWhileDriving(benchmark::State& state) {
   state.counters["fps"] = middle > 0 ? 1000.0 / middle : 0;
   state.counters["triangles"] = static_cast<double>(renderer->stats().triangles);
   state.counters["draws"] = renderer->stats().drawCalls;
+  state.counters["render_scale"] = renderer->renderScale().value();
 }
 BENCHMARK(LevelOneRenderedFrameWhileDriving)
+    ->Arg(100)
+    ->Arg(0)
     ->Iterations(kMeasuredFrames)
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime();

@@ -61,11 +61,10 @@ void ReflectionManager::showOnFloor() {
   if (!floor || !floor->mesh()) {
     return;
   }
-  floorTexture_ = makeTexture();
-  // The floor's copy is drawn magnified across the screen: filtered, the mirror is a soft
-  // reflection instead of a mosaic of the half-sized image.
-  floorTexture_->setFilterMode(platform::FilterMode::bilinear);
-  auto look = std::make_shared<platform::Material>(platform::Color{1, 1, 1, kMirrorOpacity});
+  // The layer shows the mirrored view itself: a copy of it would cost a pass over every pixel of
+  // it for the same picture.
+  floorTexture_ = m_rendertexture;
+  auto look = std::make_shared<platform::Material>();
   look->mainTexture = floorTexture_;
   look->screenMapped = true;
   look->textureScale = kFloorTextureScale;
@@ -79,6 +78,14 @@ void ReflectionManager::showOnFloor() {
   renderer.setCastShadows(false);
   renderer.setReceiveShadows(false);
   floorMirror_ = &layer;
+  floorLook_ = look;
+  tintFloorLook();
+}
+
+// What the copy through `Mat` would have tinted, the layer tints itself.
+void ReflectionManager::tintFloorLook() {
+  platform::Color tint = Mat ? Mat->color : platform::Color::white();
+  floorLook_->color = {tint.r, tint.g, tint.b, tint.a * kMirrorOpacity};
 }
 
 void ReflectionManager::onPostRender(platform::Camera&) {
@@ -105,12 +112,11 @@ void ReflectionManager::RenderReflection() {
   camera->setTargetTexture(m_rendertexture);
   camera->render();
 
-  platform::RenderTexture* destination = Final ? Final.get() : floorTexture_.get();
-  if (destination) {
-    platform::Graphics::blit(m_rendertexture.get(), destination, Mat.get());
-  }
   if (Final) {
+    platform::Graphics::blit(m_rendertexture.get(), Final.get(), Mat.get());
     platform::Graphics::blit(Final.get(), nullptr);
+  } else if (floorLook_) {
+    tintFloorLook();
   }
 }
 

@@ -5,9 +5,10 @@
 // drawn, then copies it through `Mat`. The mirror is the plane through the world origin with
 // the surface's orientation (its local y axis is the normal): floors at height 0 mirror right.
 //
-// A scene may supply the destination of the copy; where it does not, the copy goes into a
-// texture of the same size shown by a see-through layer laid over the floor, so each pixel of
-// the floor shows faintly what the mirror shows there while the floor keeps its own look. The
+// A scene may supply the destination of the copy; where it does not, a see-through layer laid
+// over the floor shows the mirrored view itself, tinted as the copy through `Mat` would be, so
+// each pixel of the floor shows faintly what the mirror shows there while the floor keeps its
+// own look. The
 // mirror is kept faint so the car's outline stays the clearest thing on a small screen, and
 // nothing is copied over the screen, which would hide the game behind the mirrored view.
 
@@ -74,12 +75,14 @@ class ReflectionManager final : public platform::Component, public platform::Aft
  private:
   std::shared_ptr<platform::RenderTexture> makeTexture() const;
   void showOnFloor();
+  void tintFloorLook();
 
   platform::Ref<platform::SceneObject> ReflectionCamera;
   std::shared_ptr<platform::RenderTexture> m_rendertexture;
   std::shared_ptr<platform::RenderTexture> Final;
   std::shared_ptr<platform::RenderTexture> floorTexture_;
   platform::Ref<platform::SceneObject> floorMirror_;
+  std::shared_ptr<platform::Material> floorLook_;
 };
 
 }  // namespace game

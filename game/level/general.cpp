@@ -4,6 +4,7 @@
 #include <limits>
 
 #include <charconv>
+#include <optional>
 #include <string>
 
 #include "game/cameras/camera_control.h"
@@ -240,10 +241,10 @@ void General::showPraise() {
 }
 
 void General::storeCompletionKey() {
-  int index = levelIndex();
-  int number = index + 1;
-  if (number >= keys::kFirstLevelWithCompletionKey && number <= keys::kLastLevelWithCompletionKey) {
-    Progress::setInt(keys::completionKey(number), 1);
+  std::optional<Level> level = Level::atIndex(levelIndex());
+  std::optional<std::string> key = level ? level->completionKey() : std::nullopt;
+  if (key) {
+    Progress::setInt(*key, 1);
   }
 }
 

@@ -11,6 +11,7 @@
 #include <string_view>
 #include <vector>
 
+#include "game/state/level.h"
 #include "game/state/level_controls.h"
 #include "platform/core/class_state.h"
 #include "platform/core/component.h"
@@ -52,9 +53,9 @@ struct OpeningFlight {
 
 class General final : public LevelControls {
  public:
-  static constexpr int kLastLevelIndex = 44;
+  static constexpr int kLastLevelIndex = Level::kCount - 1;
   static constexpr std::string_view kMainMenuScene = "MainMenu - Baked";
-  static constexpr std::string_view kLayoutPrefix = "Level";
+  static constexpr std::string_view kLayoutPrefix = Level::kLayoutPrefix;
   static constexpr std::string_view kRatingLevelTag = "RatingLevel";
 
   // The layout object of the level being played ("Level" + its one-based number), if active.
@@ -182,6 +183,7 @@ class General final : public LevelControls {
   platform::Sequence LevelCompleteScreen();
   platform::Sequence PauseCustom();
   platform::Sequence cam_Enable(float delay);
+  void showDefaultCamera();
 
   void moveGearLever();
   void watchOutcome();

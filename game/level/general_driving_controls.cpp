@@ -7,6 +7,7 @@
 #include "game/cameras/camera_control.h"
 #include "game/cameras/top_down_camera.h"
 #include "game/level/general.h"
+#include "game/settings/player_settings.h"
 #include "game/state/custom_player_prefs.h"
 #include "game/vehicle/car_controller.h"
 #include "platform/anim/animator.h"
@@ -253,6 +254,17 @@ platform::Sequence General::cam_Enable(float delay) {
     }
   }
   SetInitialControllers();
+  showDefaultCamera();
+}
+
+// The player may start levels with the overhead camera; a second flight sequence (two-sequence
+// levels) switches the driving camera on again, so the overhead one is put back each time.
+void General::showDefaultCamera() {
+  if (!PlayerSettings::overheadCamera() || !TDC) {
+    return;
+  }
+  TDC->setEnabled(false);
+  ChangeCamera();
 }
 
 }  // namespace game

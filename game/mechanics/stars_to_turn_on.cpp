@@ -1,7 +1,6 @@
 #include "game/mechanics/stars_to_turn_on.h"
 
 #include <algorithm>
-#include <charconv>
 #include <cstdint>
 #include <limits>
 #include <string>
@@ -9,6 +8,7 @@
 
 #include "game/state/custom_player_prefs.h"
 #include "game/state/game_manager.h"
+#include "game/state/level.h"
 #include "game/state/level_controls.h"
 #include "platform/core/fields.h"
 #include "platform/core/log.h"
@@ -30,14 +30,7 @@ std::string_view levelBeingPlayed() {
     return {};
   }
   const std::string& text = registry->LevelBeingPlayed;
-  int number = 0;
-  auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), number);
-  bool wholeNumber = error == std::errc() && end == text.data() + text.size();
-  if (!wholeNumber || number < StarsToTurnOn::kFirstLevel || number > StarsToTurnOn::kLastLevel ||
-      text.front() == '0') {
-    return {};
-  }
-  return text;
+  return Level::written(text) ? std::string_view(text) : std::string_view();
 }
 
 }  // namespace

@@ -16,8 +16,6 @@ namespace game {
 class StarsToTurnOn final : public platform::Component {
  public:
   static constexpr float kStarIntervalSeconds = 0.6f;
-  static constexpr int kFirstLevel = 1;
-  static constexpr int kLastLevel = 45;
 
   // Lit stars in order, and the unlit stars at the same places.
   std::vector<platform::Ref<platform::SceneObject>> ChildStars;

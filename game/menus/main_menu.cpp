@@ -6,6 +6,7 @@
 #include "game/promotion/ads_manager.h"
 #include "game/state/custom_player_prefs.h"
 #include "game/state/game_manager.h"
+#include "game/state/level_choice.h"
 #include "platform/audio/audio_source.h"
 #include "platform/core/engine.h"
 #include "platform/core/fields.h"
@@ -18,36 +19,20 @@
 namespace game {
 namespace {
 
-constexpr int kFirstLevel = 1;
-
-// Field names and completion keys are made once: the lock check runs every frame.
+// Field names are made once.
 struct LevelTexts {
-  std::array<std::string, MainMenu::kLevelCount> lockField;
-  // completionKey[i]: the key that unlocks level i + 1 (none for level 1).
-  std::array<std::string, MainMenu::kLevelCount> completionKey;
+  std::array<std::string, Level::kCount> lockField;
 };
 
 const LevelTexts& levelTexts() {
   static const LevelTexts texts = [] {
     LevelTexts made;
-    for (int level = kFirstLevel; level <= MainMenu::kLevelCount; ++level) {
-      auto i = static_cast<std::size_t>(level - 1);
-      made.lockField[i] = "l" + std::to_string(level);
-      if (level > kFirstLevel) {
-        made.completionKey[i] = keys::completionKey(level - 1);
-      }
+    for (int index = 0; index < Level::kCount; ++index) {
+      made.lockField[static_cast<std::size_t>(index)] = "l" + Level::atIndex(index)->text();
     }
     return made;
   }();
   return texts;
-}
-
-bool unlocked(int levelNumber) {
-  if (levelNumber == kFirstLevel) {
-    return true;
-  }
-  const std::string& key = levelTexts().completionKey[static_cast<std::size_t>(levelNumber - 1)];
-  return platform::Progress::getInt(key) == 1;
 }
 
 using platform::setActive;
@@ -118,9 +103,9 @@ void MainMenu::update() {
 
 // Only hides: a lock never comes back, and level 1's is left as the scene has it.
 void MainMenu::CheckLocks() {
-  for (int level = kFirstLevel + 1; level <= kLevelCount; ++level) {
-    platform::Image* lock = l[static_cast<std::size_t>(level - 1)].get();
-    if (lock && unlocked(level)) {
+  for (int index = 1; index < Level::kCount; ++index) {
+    platform::Image* lock = l[static_cast<std::size_t>(index)].get();
+    if (lock && isUnlocked(*Level::atIndex(index))) {
       lock->setEnabled(false);
     }
   }
@@ -141,14 +126,9 @@ void MainMenu::ONlevelloaded() {
 }
 
 void MainMenu::SelectLevel(int levelNumber) {
-  if (levelNumber < kFirstLevel || levelNumber > kLevelCount || !unlocked(levelNumber)) {
-    return;
+  if (chooseLevel(levelNumber) == LevelChoice::chosen) {
+    LoadGamePlay();
   }
-  platform::Progress::setInt(keys::kLevelNumber, levelNumber - 1);
-  if (GameManager* registry = GameManager::instance.get().get()) {
-    registry->LevelBeingPlayed = std::to_string(platform::Progress::getInt(keys::kLevelNumber) + 1);
-  }
-  LoadGamePlay();
 }
 
 void MainMenu::LoadGamePlay() {

@@ -10,6 +10,7 @@
 #include <string>
 #include <string_view>
 
+#include "game/state/level.h"
 #include "platform/core/component.h"
 #include "platform/core/object.h"
 #include "platform/core/scene_object.h"
@@ -29,7 +30,7 @@ namespace game {
 
 class MainMenu final : public platform::Component {
  public:
-  static constexpr int kLevelCount = 45;
+  static constexpr int kLevelCount = Level::kCount;
   static constexpr int kMenuFrameRate = 30;
   static constexpr int kNeverSleep = -1;
   static constexpr float kGarageDelaySeconds = 0.8f;

@@ -14,6 +14,7 @@
 #include "game/vehicle/car_controller.h"
 #include "platform/audio/audio_source.h"
 #include "platform/core/log.h"
+#include "platform/input/vibration.h"
 #include "platform/physics/collider.h"
 #include "platform/physics/rigid_body.h"
 #include "platform/render/material.h"
@@ -39,6 +40,7 @@ void CarController::onCollisionEnter(const platform::Collision& collision) {
 // fourth that loses.
 void CarController::crashInto(platform::SceneObject& obstacle) {
   countCrash();
+  platform::Vibration::pulse({kCrashBuzzStrength, kCrashBuzzMilliseconds});
   if (crashSound) {
     crashSound->play();
   }

@@ -1,5 +1,7 @@
 #include "game/vehicle/car_controller.h"
 
+#include "game/settings/player_settings.h"
+
 #include "game/cameras/camera_control.h"
 #include "game/cameras/top_down_camera.h"
 #include "game/cameras/winning_camera.h"
@@ -79,6 +81,10 @@ void CarController::describeFields(platform::FieldVisitor& fields) {
 }
 
 void CarController::start() {
+  // The engine's loop follows the player's engine volume.
+  if (engineSound) {
+    engineSound->setGroup(std::string(PlayerSettings::kEngineSoundGroup));
+  }
   EngineOn = true;
   PlayCarEngineSound::StartCarNow.add(this, &CarController::TurnOnEngine);
   GetGroundHitScript::CC = this;

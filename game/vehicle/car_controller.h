@@ -75,6 +75,9 @@ class CarController final : public platform::Component, public platform::Contact
   static constexpr std::string_view kPlankStartTag = "PlankStart";
   static constexpr std::string_view kPlankLeaveTag = "PlankLeave";
   static constexpr std::string_view kBarrierPointTag = "CBarrierPoint";
+  // A counted crash buzzes the device, when the player has vibration on.
+  static constexpr int kCrashBuzzMilliseconds = 180;
+  static constexpr float kCrashBuzzStrength = 0.8f;
 
   // --- class-wide ---
   // Reverse gear engaged; every car start clears it, so each level begins in forward gear.

@@ -110,13 +110,7 @@ void CameraView::gather(const Camera& camera, int shadowMapSize) {
 
 void CameraView::gatherLights() {
   const RenderRegistry& registry = RenderRegistry::get();
-  environment = EnvironmentSettings{};
-  for (const Environment* candidate : registry.environments()) {
-    if (isLive(*candidate)) {
-      environment = candidate->settings;
-      break;
-    }
-  }
+  environment = Environment::active();
   sun = nullptr;
   for (const Light* light : registry.lights()) {
     if (isLive(*light) && light->type() == LightType::directional) {

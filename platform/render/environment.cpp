@@ -66,6 +66,15 @@ void Environment::awake() {
   }
 }
 
+EnvironmentSettings Environment::active() {
+  for (const Environment* candidate : RenderRegistry::get().environments()) {
+    if (!candidate->isDestroyed() && candidate->isActiveAndEnabled()) {
+      return candidate->settings;
+    }
+  }
+  return {};
+}
+
 void Environment::describeFields(FieldVisitor& fields) {
   fields("skyTopColor", settings.skyTopColor);
   fields("skyHorizonColor", settings.skyHorizonColor);

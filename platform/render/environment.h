@@ -43,6 +43,9 @@ class Environment final : public Component {
 
   EnvironmentSettings settings;
 
+  // The settings of the first enabled environment of the scene, else the default sky.
+  static EnvironmentSettings active();
+
  protected:
   void awake() override;
 

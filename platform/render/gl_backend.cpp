@@ -84,6 +84,8 @@ struct GlTexture final : GpuResource {
   GLuint framebuffer = 0;
   GLuint depth = 0;
   int levels = 1;
+  // Drawn into since its smaller levels were last made.
+  bool mipsStale = false;
   std::shared_ptr<bool> contextAlive;
   ~GlTexture() override {
     if (contextAlive && *contextAlive) {
@@ -179,7 +181,19 @@ struct GlBackend::Scene {
   int screenHeight = 1;
   CameraView view;
 
+  // The cameras drawing onto the screen draw here instead when the scene is drawn at less than
+  // the screen's resolution.
+  struct ScaledScreen {
+    GLuint framebuffer = 0, color = 0, depth = 0;
+    int width = 0, height = 0;
+    // This frame's size, whether a camera drew into it, and whether it still needs clearing.
+    int wantedWidth = 0, wantedHeight = 0;
+    bool used = false;
+    bool clearPending = false;
+  } scaled;
+
   ~Scene() {
+    releaseScaledScreen();
     glDeleteVertexArrays(1, &emptyVao);
     glDeleteTextures(1, &whiteTexture);
     glDeleteTextures(1, &shadowTexture);
@@ -232,6 +246,10 @@ struct GlBackend::Scene {
     if (made && made->contextAlive == contextAlive) {
       return made;
     }
+    // A texture first met as a draw's input is made in the middle of drawing something else,
+    // which must go on into its own target.
+    GLint drawingInto = 0;
+    glGetIntegerv(GL_FRAMEBUFFER_BINDING, &drawingInto);
     auto texture = std::make_unique<GlTexture>();
     texture->contextAlive = contextAlive;
     texture->levels = target.useMipMap() ? mipLevelsFor(target.width(), target.height()) : 1;
@@ -258,6 +276,7 @@ struct GlBackend::Scene {
     }
     glClearColor(0, 0, 0, 1);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    glBindFramebuffer(GL_FRAMEBUFFER, static_cast<GLuint>(drawingInto));
     made = texture.get();
     slot.resource = std::move(texture);
     slot.uploadedVersion = target.version();
@@ -305,6 +324,10 @@ struct GlBackend::Scene {
       glBindFramebuffer(GL_FRAMEBUFFER, made->framebuffer);
       width = target->width();
       height = target->height();
+    } else if (scaled.wantedWidth > 0) {
+      bindScaledScreen();
+      width = scaled.width;
+      height = scaled.height;
     } else {
       glBindFramebuffer(GL_FRAMEBUFFER, 0);
       width = screenWidth;
@@ -313,15 +336,66 @@ struct GlBackend::Scene {
     glViewport(0, 0, width, height);
   }
 
+  void bindScaledScreen() {
+    if (scaled.width != scaled.wantedWidth || scaled.height != scaled.wantedHeight) {
+      releaseScaledScreen();
+      scaled.width = scaled.wantedWidth;
+      scaled.height = scaled.wantedHeight;
+      glGenRenderbuffers(1, &scaled.color);
+      glBindRenderbuffer(GL_RENDERBUFFER, scaled.color);
+      glRenderbufferStorage(GL_RENDERBUFFER, GL_RGBA8, scaled.width, scaled.height);
+      glGenRenderbuffers(1, &scaled.depth);
+      glBindRenderbuffer(GL_RENDERBUFFER, scaled.depth);
+      glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH_COMPONENT24, scaled.width, scaled.height);
+      glGenFramebuffers(1, &scaled.framebuffer);
+      glBindFramebuffer(GL_FRAMEBUFFER, scaled.framebuffer);
+      glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER,
+                                scaled.color);
+      glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, scaled.depth);
+    }
+    glBindFramebuffer(GL_FRAMEBUFFER, scaled.framebuffer);
+    scaled.used = true;
+    if (scaled.clearPending) {
+      scaled.clearPending = false;
+      glViewport(0, 0, scaled.width, scaled.height);
+      glDepthMask(GL_TRUE);
+      glClearColor(0, 0, 0, 1);
+      glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    }
+  }
+
+  void releaseScaledScreen() {
+    glDeleteFramebuffers(1, &scaled.framebuffer);
+    glDeleteRenderbuffers(1, &scaled.color);
+    glDeleteRenderbuffers(1, &scaled.depth);
+    scaled.framebuffer = scaled.color = scaled.depth = 0;
+    scaled.width = scaled.height = 0;
+  }
+
+  // The smaller levels of a render texture are made when a draw may read them, not each time
+  // it is drawn into: a mirror or a picture shown at its own size or larger never reads them.
   void finishTarget(const RenderTexture* target) {
     if (!target || !target->useMipMap() || !target->autoGenerateMips()) {
       return;
     }
     auto* made = static_cast<GlTexture*>(target->gpu().resource.get());
     if (made && made->levels > 1) {
-      glBindTexture(GL_TEXTURE_2D, made->texture);
-      glGenerateMipmap(GL_TEXTURE_2D);
+      made->mipsStale = true;
     }
+  }
+
+  // `mayShrink`: the draw may show the texture smaller than it is, reading its smaller levels.
+  GLuint sampledTexture(const Texture* texture, bool mayShrink) {
+    GLuint name = textureName(texture);
+    if (mayShrink && texture && texture->isRenderTexture()) {
+      auto* made = static_cast<GlTexture*>(texture->gpu().resource.get());
+      if (made->mipsStale) {
+        glBindTexture(GL_TEXTURE_2D, made->texture);
+        glGenerateMipmap(GL_TEXTURE_2D);
+        made->mipsStale = false;
+      }
+    }
+    return name;
   }
 };
 
@@ -330,9 +404,15 @@ namespace {
 // Draws a view's surfaces, binding each program, material and mesh only when it changes.
 class SurfaceDraws {
  public:
-  SurfaceDraws(const GlBackend::Programs& programs, GlBackend::Scene& scene, const Camera& camera,
-               const CameraView& view, RenderStats& stats)
-      : programs_(programs), scene_(scene), camera_(camera), view_(view), stats_(stats) {
+  // `targetWidth` and `targetHeight`: the size of the picture drawn into.
+  SurfaceDraws(const GlBackend::Programs& programs, GlBackend::Scene& scene, int targetWidth,
+               int targetHeight, const CameraView& view, RenderStats& stats)
+      : programs_(programs),
+        scene_(scene),
+        targetWidth_(targetWidth),
+        targetHeight_(targetHeight),
+        view_(view),
+        stats_(stats) {
     pointCount_ = static_cast<int>(view.pointLights.size());
     for (int i = 0; i < pointCount_; ++i) {
       const Light& light = *view.pointLights[static_cast<std::size_t>(i)];
@@ -412,15 +492,28 @@ class SurfaceDraws {
     glUniform4f(s.texScaleOffset, m.textureScale.x, m.textureScale.y, m.textureOffset.x,
                 m.textureOffset.y);
     glUniform4f(s.screenMapping, m.screenMapped ? 1.0f : 0.0f,
-                1.0f / static_cast<float>(camera_.pixelWidth()),
-                1.0f / static_cast<float>(camera_.pixelHeight()), 0.0f);
+                1.0f / static_cast<float>(targetWidth_), 1.0f / static_cast<float>(targetHeight_),
+                0.0f);
     glUniform1f(s.specular, m.specular);
-    glBindTexture(GL_TEXTURE_2D, scene_.textureName(m.mainTexture.get()));
+    glBindTexture(GL_TEXTURE_2D, scene_.sampledTexture(m.mainTexture.get(), mayShrink(m)));
+  }
+
+  // A texture laid over the screen no larger than the view shows each texel on a pixel or more.
+  bool mayShrink(const Material& m) const {
+    const Texture* texture = m.mainTexture.get();
+    if (!texture || !m.screenMapped) {
+      return true;
+    }
+    return static_cast<float>(texture->width()) * std::fabs(m.textureScale.x) >
+               static_cast<float>(targetWidth_) ||
+           static_cast<float>(texture->height()) * std::fabs(m.textureScale.y) >
+               static_cast<float>(targetHeight_);
   }
 
   const GlBackend::Programs& programs_;
   GlBackend::Scene& scene_;
-  const Camera& camera_;
+  int targetWidth_;
+  int targetHeight_;
   const CameraView& view_;
   RenderStats& stats_;
   int pointCount_ = 0;
@@ -564,10 +657,17 @@ std::string GlBackend::description() const {
   return text(GL_VERSION) + ", " + text(GL_RENDERER);
 }
 
-void GlBackend::beginFrame(int screenWidth, int screenHeight, bool clearScreen) {
+void GlBackend::beginFrame(int screenWidth, int screenHeight, bool clearScreen, float scale) {
   Scene& scene = *scene_;
   scene.screenWidth = std::max(screenWidth, 1);
   scene.screenHeight = std::max(screenHeight, 1);
+  bool scaled = scale < 1.0f;
+  scene.scaled.wantedWidth =
+      scaled ? std::max(1, static_cast<int>(std::lround(scene.screenWidth * scale))) : 0;
+  scene.scaled.wantedHeight =
+      scaled ? std::max(1, static_cast<int>(std::lround(scene.screenHeight * scale))) : 0;
+  scene.scaled.used = false;
+  scene.scaled.clearPending = clearScreen;
   glBindFramebuffer(GL_FRAMEBUFFER, 0);
   glViewport(0, 0, scene.screenWidth, scene.screenHeight);
   glDepthMask(GL_TRUE);
@@ -643,7 +743,7 @@ void GlBackend::drawSurfaces(const Camera& camera, const CameraView& view, Rende
   glEnable(GL_CULL_FACE);
   glCullFace(GL_BACK);
 
-  SurfaceDraws draws(*programs_, scene, camera, view, stats);
+  SurfaceDraws draws(*programs_, scene, width, height, view, stats);
   glDisable(GL_BLEND);
   for (const PlacedRenderer* placed : view.opaque) {
     draws.draw(*placed);
@@ -740,10 +840,12 @@ void GlBackend::blit(const Texture* source, RenderTexture* destination, const Ma
   if (!source || source == destination) {
     return;
   }
-  GLuint sourceName = scene.textureName(source);
   int width = 0;
   int height = 0;
+  scene.textureName(source);
   scene.bindTarget(destination, width, height);
+  GLuint sourceName =
+      scene.sampledTexture(source, source->width() > width || source->height() > height);
   glDisable(GL_DEPTH_TEST);
   glDisable(GL_CULL_FACE);
   glDisable(GL_BLEND);
@@ -762,9 +864,14 @@ void GlBackend::blit(const Texture* source, RenderTexture* destination, const Ma
 
 bool GlBackend::readPixels(const RenderTexture* target, PixelImage& image) {
   Scene& scene = *scene_;
-  int width = 0;
-  int height = 0;
-  scene.bindTarget(target, width, height);
+  int width = scene.screenWidth;
+  int height = scene.screenHeight;
+  // The screen is read as shown, interface and all, whatever the scene was drawn at.
+  if (target) {
+    scene.bindTarget(target, width, height);
+  } else {
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+  }
   image.width = width;
   image.height = height;
   image.rgba.resize(static_cast<std::size_t>(width) * static_cast<std::size_t>(height) * 4);
@@ -773,6 +880,23 @@ bool GlBackend::readPixels(const RenderTexture* target, PixelImage& image) {
   glPixelStorei(GL_PACK_ALIGNMENT, 1);
   glReadPixels(0, 0, width, height, GL_RGBA, GL_UNSIGNED_BYTE, image.rgba.data());
   return glGetError() == GL_NO_ERROR;
+}
+
+// Stretches the scene drawn at a lower resolution over the whole screen.
+void GlBackend::endScene() {
+  Scene& scene = *scene_;
+  // From here on the screen itself is drawn on.
+  scene.scaled.wantedWidth = 0;
+  scene.scaled.wantedHeight = 0;
+  if (!scene.scaled.used) {
+    return;
+  }
+  scene.scaled.used = false;
+  glBindFramebuffer(GL_READ_FRAMEBUFFER, scene.scaled.framebuffer);
+  glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
+  glBlitFramebuffer(0, 0, scene.scaled.width, scene.scaled.height, 0, 0, scene.screenWidth,
+                    scene.screenHeight, GL_COLOR_BUFFER_BIT, GL_LINEAR);
+  glBindFramebuffer(GL_FRAMEBUFFER, 0);
 }
 
 void GlBackend::beginOverlay() {

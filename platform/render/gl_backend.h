@@ -27,8 +27,11 @@ class GlBackend {
 
   std::string description() const;
 
-  // `clearScreen` is false when a camera will cover every pixel of the screen anyway.
-  void beginFrame(int screenWidth, int screenHeight, bool clearScreen);
+  // `clearScreen` is false when a camera will cover every pixel of the screen anyway. Below a
+  // `scale` of 1 the cameras drawing onto the screen draw into a smaller picture instead, which
+  // `endScene` stretches over the screen.
+  void beginFrame(int screenWidth, int screenHeight, bool clearScreen, float scale);
+  void endScene();
   void drawCamera(const Camera& camera, RenderStats& stats);
   void blit(const Texture* source, RenderTexture* destination, const Material* material);
   bool readPixels(const RenderTexture* target, PixelImage& image);

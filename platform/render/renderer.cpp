@@ -55,6 +55,7 @@ Renderer* Renderer::current() {
 void Renderer::frameStarted() {
   if (window_) {
     Screen::setSize(window_->drawableWidth(), window_->drawableHeight(), window_->dpiScale());
+    scale_.frameTook(window_->busySeconds());
   }
 }
 
@@ -73,7 +74,7 @@ void Renderer::render() {
   if (backend_) {
     // Clearing a multisampled screen is a full pass on a software rasteriser; skip it when a
     // camera paints every pixel anyway.
-    backend_->beginFrame(Screen::width(), Screen::height(), !screenCovered);
+    backend_->beginFrame(Screen::width(), Screen::height(), !screenCovered, scale_.value());
   }
   // Insertion sort: stable, in place (std::stable_sort takes a buffer), and cameras are few.
   for (std::size_t i = 1; i < frameCameras_.size(); ++i) {
@@ -91,6 +92,7 @@ void Renderer::render() {
     }
   }
   if (backend_) {
+    backend_->endScene();
     for (std::size_t i = 0; i < overlays_.size(); ++i) {
       backend_->beginOverlay();
       overlays_[i]->drawOverlay(Screen::width(), Screen::height());

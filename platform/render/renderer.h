@@ -18,6 +18,7 @@
 #include "platform/core/engine.h"
 #include "platform/render/pixel_image.h"
 #include "platform/render/render_overlay.h"
+#include "platform/render/render_scale.h"
 
 namespace platform {
 
@@ -69,6 +70,11 @@ class Renderer final : public EngineSystem {
   void addOverlay(RenderOverlay& overlay);
   void removeOverlay(RenderOverlay& overlay);
 
+  // How much of the screen's resolution the cameras drawing onto the screen use; overlays are
+  // drawn at full resolution. Fixed at 1 until told otherwise.
+  RenderScale& renderScale() { return scale_; }
+  const RenderScale& renderScale() const { return scale_; }
+
   // What the last frame cost.
   const RenderStats& stats() const { return stats_; }
   // E.g. "OpenGL ES 3.2 Mesa, llvmpipe"; "headless" for a headless renderer.
@@ -82,6 +88,7 @@ class Renderer final : public EngineSystem {
   std::vector<Camera*> frameCameras_;
   std::vector<RenderOverlay*> overlays_;
   RenderStats stats_;
+  RenderScale scale_;
   std::string description_;
 };
 

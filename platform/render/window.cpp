@@ -73,6 +73,9 @@ struct Window::State {
   int multisamples = 0;
   std::string videoDriver;
   Uint64 lastPaced = 0;
+  // When the game last came back from waiting (a present or a paced frame).
+  Uint64 lastWoken = 0;
+  float busySeconds = 0;
 
   ~State() {
     if (context) {
@@ -151,6 +154,7 @@ std::unique_ptr<Window> Window::open(const WindowOptions& options, std::string& 
   }
   state->fullscreen = options.fullscreen;
   state->lastPaced = SDL_GetPerformanceCounter();
+  state->lastWoken = state->lastPaced;
   SDL_DisableScreenSaver();
   Log::info("Window open: " + state->videoDriver + " video, " + std::to_string(samples) +
             " samples a pixel");
@@ -206,6 +210,14 @@ void Window::pumpEvents() {
 
 void Window::present() {
   SDL_GL_SwapWindow(state_->window);
+  Uint64 now = SDL_GetPerformanceCounter();
+  state_->busySeconds = static_cast<float>(static_cast<double>(now - state_->lastWoken) /
+                                           static_cast<double>(SDL_GetPerformanceFrequency()));
+  state_->lastWoken = now;
+}
+
+float Window::busySeconds() const {
+  return state_->busySeconds;
 }
 
 float Window::paceFrame(int targetFrameRate) {
@@ -225,6 +237,7 @@ float Window::paceFrame(int targetFrameRate) {
   Uint64 now = SDL_GetPerformanceCounter();
   float elapsed = static_cast<float>(static_cast<double>(now - state_->lastPaced) / frequency);
   state_->lastPaced = now;
+  state_->lastWoken = now;
   return elapsed;
 }
 

@@ -48,6 +48,9 @@ class Window {
   // Waits out the rest of the frame when `targetFrameRate` is positive and returns the seconds
   // since the previous call (the frame time to give the engine).
   float paceFrame(int targetFrameRate);
+  // The time the last frame took to make up to its present, without any wait for the display
+  // or for the frame rate.
+  float busySeconds() const;
 
   // The player closed the window (or the system asked the program to quit).
   bool closeRequested() const;

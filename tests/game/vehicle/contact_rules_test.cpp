@@ -9,8 +9,10 @@
 #include "game/cameras/top_down_camera.h"
 #include "game/cameras/winning_camera.h"
 #include "game/mechanics/respawn_allowed.h"
+#include "game/settings/player_settings.h"
 #include "game/state/level_outcome.h"
 #include "platform/audio/audio_source.h"
+#include "platform/input/vibration.h"
 #include "platform/render/material.h"
 #include "platform/render/mesh_renderer.h"
 #include "platform/ui/text.h"
@@ -107,6 +109,21 @@ TEST_F(ContactRules, CrashInsideTheGracePeriodIsNotCounted) {
   EXPECT_EQ(level->CurrentStars, 2);
   EXPECT_EQ(currentOutcome().crashes, 1);
   EXPECT_EQ(logCount("LevelComplete on collision was False"), 2);
+}
+
+// With the player's vibration on, a counted crash buzzes the device once; a touch inside the
+// grace period does not. The engine's loop answers to the player's engine volume.
+TEST_F(ContactRules, ACountedCrashBuzzesWhenVibrationIsOn) {
+  EXPECT_EQ(car->engineSound->group(), PlayerSettings::kEngineSoundGroup);
+  platform::BoxCollider& obstacle = cone();
+  hit(obstacle);
+  EXPECT_EQ(platform::Vibration::pulsesGiven(), 0) << "off unless the player turns it on";
+  seconds(CarController::kGraceSeconds + 0.1f);
+  platform::Vibration::setEnabled(true);
+  hit(obstacle);
+  seconds(1);
+  hit(obstacle);
+  EXPECT_EQ(platform::Vibration::pulsesGiven(), 1);
 }
 
 TEST_F(ContactRules, UntaggedWallChangesNothing) {

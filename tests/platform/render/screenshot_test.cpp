@@ -67,6 +67,7 @@ class ScreenshotTest : public ::testing::Test {
     }
     engine = std::make_unique<Engine>();
     engine->addSystem(*renderer);
+    renderer->renderScale().setFixed(1);
     registerBuiltInRenderAssets();
   }
   void TearDown() override {
@@ -263,6 +264,54 @@ TEST_F(ScreenshotTest, ScreenshotIsAPngTopRowFirst) {
   stbi_image_free(pixels);
 
   EXPECT_FALSE(renderer->saveScreenshot("/nonexistent-folder/shot.png"));
+}
+
+// Lays a texture of one-pixel columns, black and white in turn, over the whole screen.
+class ColumnsOverlay final : public RenderOverlay {
+ public:
+  ColumnsOverlay() : columns_(kWidth, kHeight) {
+    columns_.setFilterMode(FilterMode::point);
+    for (int x = 0; x < kWidth; ++x) {
+      for (int y = 0; y < kHeight; ++y) {
+        columns_.setPixel(x, y, x % 2 == 0 ? Color::black() : Color::white());
+      }
+    }
+  }
+  void drawOverlay(int, int) override { Graphics::blit(&columns_, nullptr); }
+
+ private:
+  Texture columns_;
+};
+
+TEST_F(ScreenshotTest, ASceneDrawnAtLowerResolutionFillsTheScreenUnderASharpInterface) {
+  SmallScene scene = buildScene();
+  engine->runFrame();
+  PixelImage full = frame();
+
+  renderer->renderScale().setFixed(0.5f);
+  engine->runFrame();
+  PixelImage half = frame();
+  ASSERT_EQ(half.width, kWidth);
+  ASSERT_EQ(half.height, kHeight);
+  for (Vec3 point : {kBoxFront, kShadowedGround, kLitGround}) {
+    Color expected = at(full, *scene.camera, point);
+    Color seen = at(half, *scene.camera, point);
+    EXPECT_NEAR(seen.r, expected.r, 0.06f);
+    EXPECT_NEAR(seen.g, expected.g, 0.06f);
+    EXPECT_NEAR(seen.b, expected.b, 0.06f);
+  }
+  Color sky = half.pixel(kWidth - 2, kHeight - 2);
+  EXPECT_GT(sky.b, 0.6f) << "the stretched scene reaches the screen's far corner";
+
+  ColumnsOverlay overlay;
+  renderer->addOverlay(overlay);
+  engine->runFrame();
+  renderer->removeOverlay(overlay);
+  renderer->renderScale().setFixed(1);
+  PixelImage shown = frame();
+  for (int x : {0, 1, kWidth / 2, kWidth / 2 + 1, kWidth - 1}) {
+    EXPECT_NEAR(shown.pixel(x, kHeight / 2).r, x % 2 == 0 ? 0.0f : 1.0f, 0.01f) << x;
+  }
 }
 
 TEST_F(ScreenshotTest, FramesAllocateNothingOnceWarm) {
