@@ -797,7 +797,7 @@ void GlBackend::drawSky(const Camera& camera, const CameraView& view) {
   glDisable(GL_BLEND);
   float rotation[9];
   normalMatrixOf(view.cameraRotation, Vec3::one(), rotation);
-  float tangentY = std::tan(camera.fieldOfView() * kDegToRad * 0.5f);
+  float tangentY = std::tan(camera.drawnFieldOfView() * kDegToRad * 0.5f);
   if (environment.skyTexture) {
     drawPanorama(*environment.skyTexture, environment.skyYaw, rotation,
                  {tangentY * camera.aspect(), tangentY});
