@@ -399,7 +399,8 @@ void FieldReader::wireCall(std::string_view name, const Found& found, const Json
     operation = &op->second;
   } else {
     for (const auto& candidate : object->components()) {
-      const ComponentType* type = context_.registry.find(typeid(*candidate));
+      const Component& held = *candidate;
+      const ComponentType* type = context_.registry.find(typeid(held));
       if (!type || candidate->isDestroyed()) {
         continue;
       }
