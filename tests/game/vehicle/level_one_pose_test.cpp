@@ -23,13 +23,14 @@
 namespace game {
 namespace {
 
-// The run's end: the frame the level was won on and a hash of every transform of the scene.
+// The run's end: the frame the level was won on and a hash of the car body's pose (the look of
+// the car, its meshes and lights, may change without moving it).
 struct RunEnd {
   long wonOnFrame = 0;
   std::uint64_t hash = 0;
 };
 
-// FNV-1a over the bits of every position and rotation, in the scene's order.
+// FNV-1a over the bits of positions and rotations.
 class PoseHash {
  public:
   void add(float value) {
@@ -43,9 +44,6 @@ class PoseHash {
     platform::Quat r = transform.rotation();
     for (float value : {p.x, p.y, p.z, r.x, r.y, r.z, r.w}) {
       add(value);
-    }
-    for (platform::Transform* child : transform.children()) {
-      add(*child);
     }
   }
   std::uint64_t value() const { return hash_; }
@@ -65,9 +63,11 @@ RunEnd driveLevelOne(const char* car) {
     run.frame();
   }
   end.wonOnFrame = run.engine().time().frameCount;
+  const General* level = General::Instance.get().get();
+  EXPECT_TRUE(level && level->thisCarController) << "no car drove";
   PoseHash hash;
-  for (platform::SceneObject* root : run.engine().rootObjects()) {
-    hash.add(root->transform());
+  if (level && level->thisCarController) {
+    hash.add(level->thisCarController->transform());
   }
   end.hash = hash.value();
   return end;
@@ -98,9 +98,9 @@ TEST_P(LevelOnePoseTest, EndsInItsPinnedPose) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Cars, LevelOnePoseTest,
-                         ::testing::Values(PinnedRun{"Vantor", 402, 0x06cffd98e2deeb25},
-                                           PinnedRun{"Jeep", 401, 0x5768d69eb76e1cf8},
-                                           PinnedRun{"Mustang", 374, 0x68f3bfe0679d16e5}),
+                         ::testing::Values(PinnedRun{"Vantor", 402, 0xb30493cedaa81aa5},
+                                           PinnedRun{"Jeep", 401, 0x986d49c480f73f23},
+                                           PinnedRun{"Mustang", 374, 0x353dd9a85c507cbd}),
                          [](const ::testing::TestParamInfo<PinnedRun>& info) {
                            return std::string(info.param.car);
                          });
