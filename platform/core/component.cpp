@@ -6,6 +6,10 @@
 
 namespace platform {
 
+std::string Component::nameForReferences() const {
+  return sceneObject_ ? sceneObject_->name() : std::string();
+}
+
 Transform& Component::transform() const {
   return sceneObject_->transform();
 }

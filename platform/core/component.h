@@ -14,6 +14,7 @@
 //   onApplicationQuit  once, on every component that has woken, when the program ends in order
 
 #include <functional>
+#include <string>
 #include <string_view>
 
 #include "platform/core/object.h"
@@ -71,6 +72,9 @@ class Component : public Object {
 
   // Components without callbacks of their own (transforms, plain data) stay off the frame lists.
   bool updatable_ = true;
+
+  // The name of the object it sits on.
+  std::string nameForReferences() const override;
 
  private:
   friend class Engine;

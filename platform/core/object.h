@@ -2,16 +2,33 @@
 
 // Engine objects (scene objects and components) and references to them. A reference knows
 // when its target has been destroyed and then tests empty, so game code can hold on to other
-// objects across frames without ever touching freed memory.
+// objects across frames without ever touching freed memory. Reaching through an empty reference
+// (`->` or `*`) is a programming mistake: it goes to the empty-reference handler, which names
+// the type and the object, in every build.
 
 #include <memory>
+#include <string>
+#include <string_view>
 #include <type_traits>
+#include <typeinfo>
 
 namespace platform {
 
 struct ObjectLife {
   bool destroyed = false;
+  std::string name;  // the object's name as it was destroyed, for the empty-reference handler
 };
+
+// Called with the referenced type ("game::CameraControl") and the object the reference pointed
+// to ("'Main Camera'", or "nothing" for one never set). The default logs the line as an error
+// and aborts; a test may put in one that throws. A handler that returns still aborts.
+using EmptyReferenceHandler = void (*)(std::string_view type, std::string_view object);
+// Returns the handler it replaces; null puts the default back.
+EmptyReferenceHandler setEmptyReferenceHandler(EmptyReferenceHandler handler);
+
+namespace detail {
+[[noreturn]] void reachedThroughEmptyReference(const std::type_info& type, const ObjectLife* life);
+}
 
 class Object {
  public:
@@ -24,7 +41,14 @@ class Object {
   const std::shared_ptr<ObjectLife>& life() const { return life_; }
 
  protected:
-  void markDestroyed() { life_->destroyed = true; }
+  // While the object is still whole: its name stays for a reference reached through later.
+  void markDestroyed() {
+    if (!life_->destroyed) {
+      life_->name = nameForReferences();
+      life_->destroyed = true;
+    }
+  }
+  virtual std::string nameForReferences() const { return {}; }
 
  private:
   std::shared_ptr<ObjectLife> life_;
@@ -59,8 +83,14 @@ class Ref {
   }
 
   T* get() const { return life_ && !life_->destroyed ? target_ : nullptr; }
-  T* operator->() const { return get(); }
-  T& operator*() const { return *get(); }
+  T* operator->() const { return &**this; }
+  T& operator*() const {
+    T* target = get();
+    if (!target) {
+      detail::reachedThroughEmptyReference(typeid(T), life_.get());
+    }
+    return *target;
+  }
   explicit operator bool() const { return get() != nullptr; }
   bool operator==(const Ref& other) const { return get() == other.get(); }
   bool operator==(const T* other) const { return get() == other; }

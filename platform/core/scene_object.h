@@ -112,6 +112,9 @@ class SceneObject final : public Object {
 
   const std::vector<std::unique_ptr<Component>>& components() const { return components_; }
 
+ protected:
+  std::string nameForReferences() const override { return name_; }
+
  private:
   friend class Engine;
   SceneObject(Engine& engine, std::string name);
