@@ -17,6 +17,10 @@ constexpr float kRoundedBoxRadius = 0.12f;
 constexpr Vec2 kAsphaltRepeats{4, 4};
 constexpr float kAsphaltSpecular = 0.03f;
 constexpr float kPaintSpecular = 0.1f;
+// Grain repeats every 2.5 m of the plane mesh; concrete once a unit of a box's face.
+constexpr Vec2 kGroundRepeats{4, 4};
+constexpr float kGroundSpecular = 0.02f;
+constexpr float kConcreteSpecular = 0.05f;
 
 template <class T>
 void add(std::string_view name, std::shared_ptr<T> asset) {
@@ -66,6 +70,24 @@ void registerBuiltInRenderAssets() {
   spotMaterial->transparent = true;
   spotMaterial->specular = kPaintSpecular;
   add(kParkingSpotMaterial, spotMaterial);
+  auto ground = std::make_shared<Material>();
+  ground->mainTexture = makeGroundDetailTexture();
+  ground->textureScale = kGroundRepeats;
+  ground->specular = kGroundSpecular;
+  add(kGroundDetailTexture, ground->mainTexture);
+  add(kGroundMaterial, ground);
+  auto concrete = std::make_shared<Material>();
+  concrete->mainTexture = makeConcreteTexture();
+  concrete->specular = kConcreteSpecular;
+  add(kConcreteTexture, concrete->mainTexture);
+  add(kConcreteMaterial, concrete);
+  auto contact = std::make_shared<Material>();
+  contact->mainTexture = makeContactShadowTexture();
+  contact->unlit = true;
+  contact->transparent = true;
+  contact->specular = 0;
+  add(kContactShadowTexture, contact->mainTexture);
+  add(kContactShadowMaterial, contact);
   auto unlit = std::make_shared<Material>();
   unlit->unlit = true;
   add(kUnlitMaterial, unlit);

@@ -19,12 +19,20 @@ inline constexpr std::string_view kQuadMesh = "Quad";
 inline constexpr std::string_view kAsphaltTexture = "Asphalt";
 inline constexpr std::string_view kPaintedLineTexture = "PaintedLine";
 inline constexpr std::string_view kParkingSpotTexture = "ParkingSpot";
+inline constexpr std::string_view kGroundDetailTexture = "GroundDetail";
+inline constexpr std::string_view kConcreteTexture = "Concrete";
+inline constexpr std::string_view kContactShadowTexture = "ContactShadow";
 
 // Lit, white: for meshes that carry their own vertex colours (the wheel).
 inline constexpr std::string_view kDefaultMaterial = "Default";
 inline constexpr std::string_view kAsphaltMaterial = "Asphalt";
 inline constexpr std::string_view kPaintedLineMaterial = "PaintedLine";
 inline constexpr std::string_view kParkingSpotMaterial = "ParkingSpot";
+// Floors painted a colour (grass, dirt, water) with a grain over them.
+inline constexpr std::string_view kGroundMaterial = "Ground";
+inline constexpr std::string_view kConcreteMaterial = "Concrete";
+// A soft dark patch under a car, on a plane just above the floor.
+inline constexpr std::string_view kContactShadowMaterial = "ContactShadow";
 // Shows its texture as it is: full-screen copies, glowing signs.
 inline constexpr std::string_view kUnlitMaterial = "Unlit";
 }  // namespace built_in

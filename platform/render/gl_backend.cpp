@@ -7,6 +7,7 @@
 #include <cmath>
 #include <cstddef>
 #include <string>
+#include <string_view>
 
 #include "platform/core/log.h"
 #include "platform/core/scene_object.h"
@@ -104,6 +105,29 @@ int mipLevelsFor(int width, int height) {
   return levels;
 }
 
+// GL_EXT_texture_filter_anisotropic's names; the header of GL ES 3.0 does not carry them.
+constexpr GLenum kMaxAnisotropy = 0x84FE;
+constexpr GLenum kMaxAnisotropyLimit = 0x84FF;
+
+// The most anisotropic filtering the context allows, 1 where it has none.
+float anisotropyLimit() {
+  static const float limit = [] {
+    GLint extensions = 0;
+    glGetIntegerv(GL_NUM_EXTENSIONS, &extensions);
+    for (GLint i = 0; i < extensions; ++i) {
+      const char* name =
+          reinterpret_cast<const char*>(glGetStringi(GL_EXTENSIONS, static_cast<GLuint>(i)));
+      if (name && std::string_view(name) == "GL_EXT_texture_filter_anisotropic") {
+        GLfloat most = 1;
+        glGetFloatv(kMaxAnisotropyLimit, &most);
+        return std::max(most, 1.0f);
+      }
+    }
+    return 1.0f;
+  }();
+  return limit;
+}
+
 void applySampling(const Texture& texture, bool hasMips) {
   GLint magnify = texture.filterMode() == FilterMode::point ? GL_NEAREST : GL_LINEAR;
   GLint minify = magnify;
@@ -125,6 +149,11 @@ void applySampling(const Texture& texture, bool hasMips) {
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, minify);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, wrap);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, wrap);
+  // Ground seen at a low angle stays sharp into the distance; only where a texture asks.
+  if (hasMips && texture.anisoLevel() > 1 && anisotropyLimit() > 1) {
+    glTexParameterf(GL_TEXTURE_2D, kMaxAnisotropy,
+                    std::min(static_cast<float>(texture.anisoLevel()), anisotropyLimit()));
+  }
 }
 
 }  // namespace

@@ -15,5 +15,13 @@ std::shared_ptr<Texture> makeAsphaltTexture(int size = 256);
 std::shared_ptr<Texture> makePaintedLineTexture(int width = 32, int height = 256);
 // A parking bay seen from above: a bright frame round a lightly tinted floor; clear outside.
 std::shared_ptr<Texture> makeParkingSpotTexture(int width = 256, int height = 512);
+// Near-white grain for floors a colour paints (grass, dirt, water): the colour keeps its tone,
+// the floor gains a surface.
+std::shared_ptr<Texture> makeGroundDetailTexture(int size = 256);
+// Cast concrete: light grey, weathered darker towards the foot, with pour lines across it.
+std::shared_ptr<Texture> makeConcreteTexture(int size = 128);
+// The soft shadow a body close over the ground casts under itself, whatever the sun does:
+// black, most opaque in the middle, clear at the edges.
+std::shared_ptr<Texture> makeContactShadowTexture(int size = 64);
 
 }  // namespace platform

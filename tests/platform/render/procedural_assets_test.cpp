@@ -141,6 +141,27 @@ TEST(ProceduralTextureTest, PaintAndSpotAreOpaqueWherePaintedAndClearElsewhere) 
   EXPECT_GT(spot->pixel(2, 128).r, 0.8f);
 }
 
+// A colour painted over the grain keeps its tone; the shadow under a car darkens only there.
+TEST(ProceduralTextureTest, GrainIsNearWhiteAndTheContactShadowFadesToItsEdges) {
+  auto grain = makeGroundDetailTexture(64);
+  float darkest = 1, lightest = 0;
+  for (int y = 0; y < 64; ++y) {
+    for (int x = 0; x < 64; ++x) {
+      darkest = std::min(darkest, grain->pixel(x, y).r);
+      lightest = std::max(lightest, grain->pixel(x, y).r);
+    }
+  }
+  EXPECT_GT(darkest, 0.65f);
+  EXPECT_GT(lightest - darkest, 0.1f) << "a grain, not a flat grey";
+
+  auto shadow = makeContactShadowTexture(64);
+  EXPECT_GT(shadow->pixel(32, 32).a, 0.5f);
+  EXPECT_LT(shadow->pixel(32, 32).r, 0.01f);
+  EXPECT_LT(shadow->pixel(0, 32).a, 0.05f);
+  EXPECT_LT(shadow->pixel(32, 63).a, 0.05f);
+  EXPECT_GT(shadow->pixel(16, 32).a, shadow->pixel(4, 32).a);
+}
+
 TEST(BuiltInAssetsTest, ScenesFindEveryBuiltInByName) {
   registerBuiltInRenderAssets();
   registerBuiltInRenderAssets();  // twice is harmless
@@ -151,17 +172,20 @@ TEST(BuiltInAssetsTest, ScenesFindEveryBuiltInByName) {
     ASSERT_TRUE(mesh) << name;
     EXPECT_EQ(mesh->name(), name);
   }
-  for (std::string_view name : {kAsphaltTexture, kPaintedLineTexture, kParkingSpotTexture}) {
+  for (std::string_view name : {kAsphaltTexture, kPaintedLineTexture, kParkingSpotTexture,
+                                kGroundDetailTexture, kConcreteTexture, kContactShadowTexture}) {
     EXPECT_TRUE(AssetLibrary::load<Texture>(name)) << name;
   }
-  for (std::string_view name : {kDefaultMaterial, kAsphaltMaterial, kPaintedLineMaterial,
-                                kParkingSpotMaterial, kUnlitMaterial}) {
+  for (std::string_view name :
+       {kDefaultMaterial, kAsphaltMaterial, kPaintedLineMaterial, kParkingSpotMaterial,
+        kGroundMaterial, kConcreteMaterial, kContactShadowMaterial, kUnlitMaterial}) {
     EXPECT_TRUE(AssetLibrary::load<Material>(name)) << name;
   }
   EXPECT_EQ(AssetLibrary::load<Material>(kAsphaltMaterial)->mainTexture,
             AssetLibrary::load<Texture>(kAsphaltTexture));
   EXPECT_TRUE(AssetLibrary::load<Material>(kParkingSpotMaterial)->transparent);
   EXPECT_TRUE(AssetLibrary::load<Material>(kUnlitMaterial)->unlit);
+  EXPECT_TRUE(AssetLibrary::load<Material>(kContactShadowMaterial)->transparent);
 }
 
 }  // namespace
