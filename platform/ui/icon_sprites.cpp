@@ -189,6 +189,17 @@ float padlock(Vec2 p) {
   return unite(shackle, body);
 }
 
+// A cog for the settings: a ring with eight teeth round a hole.
+float cog(Vec2 p) {
+  constexpr int kTeeth = 8;
+  float wheel = circle(p, {0, 0}, 0.6f);
+  for (int i = 0; i < kTeeth; ++i) {
+    Vec2 q = turned(p, {0, 0}, 360.0f / kTeeth * static_cast<float>(i));
+    wheel = unite(wheel, roundedBox(q, {0, 0.68f}, {0.15f, 0.2f}, 0.05f));
+  }
+  return cut(wheel, circle(p, {0, 0}, 0.26f));
+}
+
 float bar(Vec2 p) {
   return capsule(p, {-0.76f, 0}, {0.76f, 0}, 0.2f);
 }
@@ -271,6 +282,7 @@ constexpr IconDefinition kIcons[] = {
     {icon::kLock, kIconPixels, kIconPixels, padlock, kNoBorder},
     {icon::kSteeringButtons, kIconPixels, kIconPixels, steeringButtons, kNoBorder},
     {icon::kCarFromAbove, kIconPixels, kIconPixels, carFromAbove, kNoBorder},
+    {icon::kSettings, kIconPixels, kIconPixels, cog, kNoBorder},
     {icon::kBar, kIconPixels, kIconPixels / 4, bar, kNoBorder},
     {icon::kPanel, kPanelPixels, kPanelPixels, panel, kPanelBorder},
     {icon::kBanner, kIconPixels, kIconPixels / 2, banner, kBannerBorder},

@@ -38,6 +38,7 @@ inline constexpr std::string_view kCircle = "icon_circle";
 inline constexpr std::string_view kLock = "icon_lock";
 inline constexpr std::string_view kSteeringButtons = "icon_steering_buttons";
 inline constexpr std::string_view kCarFromAbove = "icon_car_from_above";
+inline constexpr std::string_view kSettings = "icon_settings";
 inline constexpr std::string_view kBar = "bar_rounded";
 inline constexpr std::string_view kPanel = "panel_rounded";
 inline constexpr std::string_view kBanner = "banner";
