@@ -158,9 +158,14 @@ void Autopilot::placeGatesOnPlan() {
 float Autopilot::holdPoint(double now) {
   float here = follower_->distanceAlong();
   float hold = -1;
+  hurry_ = false;
   for (std::size_t i = 0; i < watches_.size(); ++i) {
     GateWatch& watch = watches_[i];
-    if (watch.enter < 0 || watch.committed || here > watch.leave) {
+    if (watch.enter < 0 || here > watch.leave) {
+      continue;
+    }
+    if (watch.committed) {
+      hurry_ = hurry_ || here >= watch.enter - kHurryBefore;
       continue;
     }
     const GateView& gate = course_->gates[i];
@@ -169,6 +174,7 @@ float Autopilot::holdPoint(double now) {
     float crossing = (watch.leave - here) / kPassingSpeed + kPassingSpare;
     if (gate.open() && left >= crossing) {
       watch.committed = true;
+      hurry_ = true;
       continue;
     }
     if (hold < 0 || watch.enter < hold) {
@@ -287,7 +293,7 @@ void Autopilot::beforeFrame(platform::Engine& engine, std::vector<platform::Scri
                   planner_->bodyClearance(state.pose), state.speed, state.steerDegrees);
     platform::Log::info(line);
   }
-  Controls wanted = follower_->drive(state, hold, engine.time().deltaTime);
+  Controls wanted = follower_->drive(state, hold, engine.time().deltaTime, hurry_);
   bool stopped = std::fabs(state.speed) < PathFollower::kStopped;
   bool held = hold >= 0 && follower_->distanceAlong() >= hold - 1.0f && stopped;
   if (held && !waiting_) {

@@ -53,6 +53,8 @@ class Autopilot {
   static constexpr float kPassingSpare = 0.6f;
   // The pace while crossing a barrier's place.
   static constexpr float kPassingSpeed = 12 / 3.6f;
+  // Once a barrier is open, the car hurries from this far before its place.
+  static constexpr float kHurryBefore = 3.0f;
 
   explicit Autopilot(PlannerSettings planner = {}, FollowerSettings follower = {});
   ~Autopilot();
@@ -100,6 +102,7 @@ class Autopilot {
   std::vector<GateWatch> watches_;
   Controls pressed_;
   bool waiting_ = false;
+  bool hurry_ = false;
   double now_ = 0;
   double nextTrace_ = 0;
   AutopilotSummary summary_;

@@ -48,7 +48,7 @@ void PathFollower::locate(const CarState& car) {
   offPath_ = best;
 }
 
-float PathFollower::wantedSpeed(float holdAt) const {
+float PathFollower::wantedSpeed(float holdAt, bool hurry) const {
   const Leg& leg = legs_[leg_];
   bool lastLeg = leg_ + 1 == legs_.size();
   float here = plan_.points[nearest_].distance;
@@ -56,7 +56,10 @@ float PathFollower::wantedSpeed(float holdAt) const {
   float speed = leg.gear < 0 ? settings_.reverseSpeed : settings_.cruiseSpeed;
   // Slow for the tight turns ahead, in time to have slowed on reaching them.
   float turning = std::min(speed, settings_.turningSpeed);
-  for (std::size_t i = nearest_; i < leg.end; ++i) {
+  if (hurry) {
+    speed = settings_.cruiseSpeed;
+  }
+  for (std::size_t i = nearest_; i < leg.end && !hurry; ++i) {
     const PathPoint& p = plan_.points[i];
     float ahead = p.distance - here;
     if (speed * speed - turning * turning < 2 * kBraking * ahead) {
@@ -161,7 +164,7 @@ bool PathFollower::aboutToTouch(const CarState& car) const {
          planner_.bodyClearance(ahead) < planner_.bodyClearance(car.pose);
 }
 
-Controls PathFollower::drive(const CarState& car, float holdAt, float frameSeconds) {
+Controls PathFollower::drive(const CarState& car, float holdAt, float frameSeconds, bool hurry) {
   Controls controls;
   controls.reverseGear = car.reverseGear;
   if (finished_ || lost_) {
@@ -184,7 +187,7 @@ Controls PathFollower::drive(const CarState& car, float holdAt, float frameSecon
     }
     return controls;
   }
-  float wanted = wantedSpeed(holdAt);
+  float wanted = wantedSpeed(holdAt, hurry);
   bool lastLeg = leg_ + 1 == legs_.size();
   float here = plan_.points[nearest_].distance;
   const PathPoint& end = plan_.points[leg.end - 1];

@@ -33,9 +33,9 @@ struct Controls {
 
 struct FollowerSettings {
   float cruiseSpeed = 12 / 3.6f;  // metres per second: a human pace, 12 km/h
-  float turningSpeed = 6 / 3.6f;  // on a tight turn
-  float reverseSpeed = 6 / 3.6f;  // backing
-  float nearSpeed = 5 / 3.6f;     // where the way passes close to an obstacle
+  float turningSpeed = 4 / 3.6f;  // on a tight turn
+  float reverseSpeed = 5 / 3.6f;  // backing
+  float nearSpeed = 4 / 3.6f;     // where the way passes close to an obstacle
   float nearClearance = 0.7f;     // closer than this is "close"
 };
 
@@ -75,7 +75,8 @@ class PathFollower {
 
   // The buttons for this frame. `holdAt`: a distance along the path the car must not pass
   // (a shut barrier ahead), or a negative number for none.
-  Controls drive(const CarState& car, float holdAt, float frameSeconds);
+  // `hurry`: crossing a barrier's place while it is open, at the cruising speed throughout.
+  Controls drive(const CarState& car, float holdAt, float frameSeconds, bool hurry = false);
 
   bool finished() const { return finished_; }
   bool lost() const { return lost_; }
@@ -85,6 +86,8 @@ class PathFollower {
   // How far along the path the car has come.
   float distanceAlong() const;
   float offPath() const { return offPath_; }
+  // The planned point nearest the car.
+  const PathPoint& plannedHere() const { return plan_.points[nearest_]; }
 
  private:
   struct Leg {
@@ -93,7 +96,7 @@ class PathFollower {
     int gear;
   };
   void locate(const CarState& car);
-  float wantedSpeed(float holdAt) const;
+  float wantedSpeed(float holdAt, bool hurry) const;
   float steerAngle(const CarState& car) const;
   void pressPedals(const CarState& car, float wanted, Controls& controls) const;
   static void pressSteering(float current, float wanted, Controls& controls);

@@ -187,13 +187,35 @@ float Planner::heuristic(const Pose& pose) const {
   return std::max(0.0f, d - car_.length / 2);
 }
 
-bool Planner::arcClear(const Pose& from, int gear, float curvature, float length, float required,
+bool Planner::bodyClear(const Pose& pose, float required) const {
+  float radius = car_.discRadius();
+  bool discsClear = true;
+  for (int i = 0; i < CarShape::kDiscs; ++i) {
+    float free = grid_.clearance(pose.point(car_.discOffset(i), 0));
+    if (free <= 0) {
+      return false;
+    }
+    discsClear = discsClear && free - radius >= required;
+  }
+  return discsClear || bodyClearance(pose) >= required;
+}
+
+float Planner::roughClearance(const Pose& pose) const {
+  float least = std::numeric_limits<float>::max();
+  float radius = car_.discRadius();
+  for (int i = 0; i < CarShape::kDiscs; ++i) {
+    least = std::min(least, grid_.clearance(pose.point(car_.discOffset(i), 0)) - radius);
+  }
+  return least;
+}
+
+bool Planner::arcClear(Pose from, int gear, float curvature, float length, float required,
                        Pose& to) const {
   constexpr float kCheckSpacing = 0.2f;
   int checks = std::max(1, static_cast<int>(std::ceil(length / kCheckSpacing)));
   for (int i = 1; i <= checks; ++i) {
     to = driveArc(from, gear, curvature, length * static_cast<float>(i) / checks);
-    if (bodyClearance(to) < required) {
+    if (!bodyClear(to, required)) {
       return false;
     }
   }
@@ -214,7 +236,6 @@ bool Planner::finishBySpotCurve(const Node& node, const Box& spot, float require
   Pose noseFirst{target.centre.x - in.x * nose, target.centre.y - in.y * nose, inHeading};
   Pose tailFirst{target.centre.x - in.x * car_.rearOverhang,
                  target.centre.y - in.y * car_.rearOverhang, inHeading + platform::kPi};
-  float bestCost = std::numeric_limits<float>::max();
   const Curve* bestCurve = nullptr;
   std::vector<Curve> curves;
   for (const Pose& goal : {noseFirst, tailFirst}) {
@@ -223,6 +244,7 @@ bool Planner::finishBySpotCurve(const Node& node, const Box& spot, float require
       curves.push_back(std::move(c));
     }
   }
+  std::vector<std::pair<float, const Curve*>> byCost;
   for (const Curve& curve : curves) {
     float cost = kGearChangeCost * static_cast<float>(curveGearChanges(curve));
     if (node.gear != 0 && !curve.empty() && curve.front().gear != node.gear) {
@@ -231,20 +253,25 @@ bool Planner::finishBySpotCurve(const Node& node, const Box& spot, float require
     for (const CurvePiece& piece : curve) {
       cost += piece.length * (piece.gear < 0 ? kReverseFactor : 1.0f);
     }
-    if (cost >= bestCost) {
-      continue;
-    }
+    byCost.push_back({cost, &curve});
+  }
+  std::sort(byCost.begin(), byCost.end(),
+            [](const auto& a, const auto& b) { return a.first < b.first; });
+  for (const auto& [cost, curve] : byCost) {
     Pose at = node.pose;
     bool clear = true;
-    for (const CurvePiece& piece : curve) {
-      if (!arcClear(at, piece.gear, piece.curvature, piece.length, required, at)) {
+    int gear = node.gear;
+    for (const CurvePiece& piece : *curve) {
+      if ((gear != 0 && piece.gear != gear && !bodyClear(at, required + kTurnBackMargin)) ||
+          !arcClear(at, piece.gear, piece.curvature, piece.length, required, at)) {
         clear = false;
         break;
       }
+      gear = piece.gear;
     }
     if (clear) {
-      bestCost = cost;
-      bestCurve = &curve;
+      bestCurve = curve;
+      break;
     }
   }
   if (!bestCurve) {
@@ -282,7 +309,7 @@ bool Planner::plan(Pose start, const Box& spot, Plan& result, std::string& error
   std::unordered_map<std::int64_t, int> best;
   using Entry = std::pair<float, int>;
   std::priority_queue<Entry, std::vector<Entry>, std::greater<>> open;
-  open.push({heuristic(start), 0});
+  open.push({kHeuristicWeight * heuristic(start), 0});
   const float curvatures[] = {-maxCurvature_, -maxCurvature_ / 2, 0, maxCurvature_ / 2,
                               maxCurvature_};
   int goal = -1;
@@ -292,7 +319,7 @@ bool Planner::plan(Pose start, const Box& spot, Plan& result, std::string& error
     auto [priority, at] = open.top();
     open.pop();
     Node node = nodes[at];
-    if (priority > node.cost + heuristic(node.pose) + 1e-3f) {
+    if (priority > node.cost + kHeuristicWeight * heuristic(node.pose) + 1e-3f) {
       continue;  // a better way here was found since
     }
     ++expanded;
@@ -305,13 +332,19 @@ bool Planner::plan(Pose start, const Box& spot, Plan& result, std::string& error
       goal = at;
       break;
     }
+    // The car may stop a little past where it turns back: a change of gear needs room to spare.
+    bool roomToTurnBack =
+        node.gear == 0 || bodyClear(node.pose, required(node.travelled) + kTurnBackMargin);
     for (int gear : {1, -1}) {
+      if (node.gear != 0 && gear != node.gear && !roomToTurnBack) {
+        continue;
+      }
       for (float curvature : curvatures) {
         Pose to;
         if (!arcClear(node.pose, gear, curvature, kStepLength, required(node.travelled), to)) {
           continue;
         }
-        float clearance = bodyClearance(to) - settings_.clearance;
+        float clearance = roughClearance(to) - settings_.clearance;
         float cost = node.cost + kStepLength * (gear < 0 ? kReverseFactor : 1.0f) +
                      kSteerFactor * std::fabs(curvature) / maxCurvature_ * kStepLength +
                      kCrowdingCost * std::max(0.0f, kComfortMargin - clearance) * kStepLength;
@@ -329,7 +362,7 @@ bool Planner::plan(Pose start, const Box& spot, Plan& result, std::string& error
         int index = static_cast<int>(nodes.size());
         nodes.push_back({to, cost, node.travelled + kStepLength, at, gear, curvature});
         best[k] = index;
-        open.push({cost + heuristic(to), index});
+        open.push({cost + kHeuristicWeight * heuristic(to), index});
       }
     }
   }
@@ -347,7 +380,8 @@ bool Planner::plan(Pose start, const Box& spot, Plan& result, std::string& error
   std::reverse(chain.begin(), chain.end());
   std::vector<PathPoint>& points = result.points;
   points.push_back({start, nodes[chain.size() > 1 ? chain[1] : chain[0]].gear, 0, 0});
-  auto follow = [&](const Pose& from, int gear, float curvature, float length) {
+  // `from` by value: it may be a point of `points`, which grows.
+  auto follow = [&](Pose from, int gear, float curvature, float length) {
     int pieces = std::max(1, static_cast<int>(std::round(length / kPathSpacing)));
     for (int i = 1; i <= pieces; ++i) {
       Pose p = driveArc(from, gear, curvature, length * static_cast<float>(i) / pieces);

@@ -54,6 +54,8 @@ class Planner {
   // A pose keeping less than this beyond the clearance pays for it.
   static constexpr float kComfortMargin = 0.8f;
   static constexpr float kCrowdingCost = 2.0f;
+  // Where the car changes gear it keeps this much more than the clearance.
+  static constexpr float kTurnBackMargin = 0.25f;
   // How far into the parking trigger the body must reach.
   static constexpr float kSpotDepth = 0.25f;
   // The body's outline is checked at points this far apart.
@@ -65,6 +67,8 @@ class Planner {
   // A Reeds-Shepp curve into the spot is tried from every so many poses, once the estimate
   // left is short enough.
   static constexpr int kAnalyticEvery = 10;
+  // The estimate counts for more than the cost so far: a slightly longer way, found sooner.
+  static constexpr float kHeuristicWeight = 1.5f;
   static constexpr float kAnalyticWithin = 25;
 
   Planner(const OccupancyGrid& grid, const CarShape& car, PlannerSettings settings = {});
@@ -82,8 +86,12 @@ class Planner {
   struct Node;
   void measureSpotDistances(const Box& spot);
   float heuristic(const Pose& pose) const;
-  bool arcClear(const Pose& from, int gear, float curvature, float length, float required,
-                Pose& to) const;
+  // The body keeps `required` from every blocked cell (the discs first, the outline if need be).
+  bool bodyClear(const Pose& pose, float required) const;
+  // A lower bound of bodyClearance from the discs alone.
+  float roughClearance(const Pose& pose) const;
+  // `from` by value: callers pass the pose `to` is to become.
+  bool arcClear(Pose from, int gear, float curvature, float length, float required, Pose& to) const;
   // The cheapest clear Reeds-Shepp curve from `node` to a pose parked nose or tail first.
   bool finishBySpotCurve(const Node& node, const Box& spot, float required,
                          std::vector<PathPoint>& finish) const;
