@@ -22,6 +22,7 @@
 #include "platform/audio/audio_system.h"
 #include "platform/core/asset.h"
 #include "platform/core/engine.h"
+#include "platform/core/frame_loop.h"
 #include "platform/core/json_text.h"
 #include "platform/core/log.h"
 #include "platform/input/input_system.h"
@@ -147,15 +148,6 @@ struct Feeding {
   }
 };
 
-// Frames at the fixed headless rate until the time is up or the game quits.
-void runHeadless(platform::Engine& engine, const app::Options& options, Feeding& feeding) {
-  StopRule stop{options, std::nullopt};
-  while (!stop.stopNow(engine)) {
-    feeding.beforeFrame(engine);
-    engine.runFrame(platform::kHeadlessFrameSeconds);
-  }
-}
-
 platform::WindowOptions windowOptions(const app::Options& options) {
   platform::WindowOptions window;
   window.title = kWindowTitle;
@@ -186,60 +178,6 @@ void logFirstFramePresented(std::chrono::steady_clock::time_point started) {
                       " ms after start");
 }
 
-// Frames paced by the window until it is closed, the time is up, the game quits or the
-// screenshot of a run with no other stop is written.
-int runWindowed(platform::Engine& engine, platform::Window& window, platform::Renderer& renderer,
-                const app::Options& options, Feeding& feeding, const std::filesystem::path& dataDir,
-                std::chrono::steady_clock::time_point started) {
-  bool firstFrame = true;
-  bool screenshotDue = !options.screenshotPath.empty();
-  // With no stop of its own a screenshot run ends with its picture: offscreen nobody could
-  // close the window.
-  bool stopAfterScreenshot = screenshotDue && !options.seconds && !options.untilEnd;
-  float frameSeconds = platform::kHeadlessFrameSeconds;
-  // A run driven by an input file or taken for a screenshot steps at the fixed headless frame
-  // time, as fast as the machine draws: the same file always shows the same moments.
-  bool scripted = feeding.replay || !options.screenshotPath.empty();
-  if (options.renderScale) {
-    renderer.renderScale().setFixed(*options.renderScale);
-  } else if (!scripted) {
-    renderer.renderScale().followFrameTime();
-  }
-  StopRule stop{options, std::nullopt};
-  while (!stop.stopNow(engine)) {
-    window.pumpEvents();
-    if (window.closeRequested()) {
-      break;
-    }
-    // A call or a notification that takes the player away pauses the level, as on a phone.
-    if (window.takeInterruption()) {
-      game::pauseLevelOnInterruption();
-    }
-    feeding.beforeFrame(engine);
-    engine.runFrame(frameSeconds);
-    if (platform::InputSystem::current().keyDown(platform::Key::f12)) {
-      saveKeyedScreenshot(renderer, dataDir);
-    }
-    if (screenshotDue && engine.time().unscaledTime + kClockTolerance >= *options.screenshotAt) {
-      screenshotDue = false;
-      if (!renderer.saveScreenshot(options.screenshotPath)) {
-        return fail("cannot save the screenshot to '" + options.screenshotPath + "'", kFailedRun);
-      }
-      if (stopAfterScreenshot) {
-        break;
-      }
-    }
-    window.present();
-    if (firstFrame) {
-      firstFrame = false;
-      logFirstFramePresented(started);
-    }
-    float paced = window.paceFrame(scripted ? 0 : engine.targetFrameRate());
-    frameSeconds = scripted ? platform::kHeadlessFrameSeconds : paced;
-  }
-  return 0;
-}
-
 struct Logging {
   std::ofstream file;
 
@@ -267,16 +205,54 @@ struct Logging {
   ~Logging() { platform::Log::setSink(nullptr); }
 };
 
-}  // namespace
+// One run of the game: everything set up from the command line, the frame the loop calls,
+// and what is done once the run ends. Members are declared in the order they must be made (and
+// go away in reverse: the interface drawing before the window, the loader before the registry).
+struct Run {
+  app::Options options;
+  std::filesystem::path dataDir;
+  std::chrono::steady_clock::time_point started;
+  Logging logging;
+  std::unique_ptr<platform::Window> window;
+  platform::Engine engine;
+  std::unique_ptr<platform::Renderer> renderer;
+  platform::UiRenderer interfaceDrawing;
+  std::unique_ptr<platform::SdlInput> windowInput;
+  std::optional<platform::AudioSystem> audio;
+  platform::HouseAdPanel houseAds{kHouseAd};
+  platform::ComponentRegistry registry;
+  Feeding feeding;
+  std::optional<platform::SceneLoader> loader;
+  StopRule stop{options, std::nullopt};
 
-int main(int argc, char** argv) {
-  const auto started = std::chrono::steady_clock::now();
+  // The frame loop's state in a window.
+  bool firstFrame = true;
+  bool screenshotDue = false;
+  bool stopAfterScreenshot = false;
+  bool scripted = false;
+  float frameSeconds = platform::kHeadlessFrameSeconds;
+  int status = 0;
+
+  // The exit status when the run ends before its first frame; nothing when the frames may start.
+  std::optional<int> start(int argc, char** argv);
+  // One frame; false once the run is over (the time is up, the game quits, the window is
+  // closed, or the screenshot of a run with no other stop is written).
+  bool frame();
+  // After the last frame: the recording, the stored progress and the report. The exit status.
+  int finish();
+
+ private:
+  bool windowFrame();
+};
+
+std::optional<int> Run::start(int argc, char** argv) {
+  started = std::chrono::steady_clock::now();
   std::vector<std::string> arguments(argv + 1, argv + argc);
   app::ParseResult parsed = app::parseOptions(arguments);
   if (!parsed.error.empty()) {
     return fail(parsed.error);
   }
-  const app::Options& options = parsed.options;
+  options = parsed.options;
   if (options.showHelp) {
     std::cout << app::helpText();
     return 0;
@@ -300,14 +276,12 @@ int main(int argc, char** argv) {
     return fail(inputError);
   }
 
-  std::filesystem::path dataDir = options.dataDir.empty()
-                                      ? platform::ProgressStore::defaultFolder(kApplicationName)
-                                      : std::filesystem::path(options.dataDir);
+  dataDir = options.dataDir.empty() ? platform::ProgressStore::defaultFolder(kApplicationName)
+                                    : std::filesystem::path(options.dataDir);
   auto store = platform::ProgressStore::open(dataDir);
   if (!options.dataDir.empty() && !store->isPersistent()) {
     return fail("cannot keep progress in '" + options.dataDir + "'");
   }
-  Logging logging;
   if (!logging.start(options.logPath)) {
     return fail("cannot write the log to '" + options.logPath + "'");
   }
@@ -329,7 +303,6 @@ int main(int argc, char** argv) {
       !std::getenv("SDL_VIDEODRIVER")) {
     setenv("SDL_VIDEODRIVER", "offscreen", 1);
   }
-  std::unique_ptr<platform::Window> window;
   if (!options.headless) {
     std::string error;
     window = platform::Window::open(windowOptions(options), error);
@@ -338,30 +311,24 @@ int main(int argc, char** argv) {
     }
   }
 
-  platform::Engine engine;
   app::registerBuiltInAssets();
-  auto renderer =
+  renderer =
       window ? platform::Renderer::createForWindow(*window) : platform::Renderer::createHeadless();
   if (!renderer) {
     return fail("this display cannot run the renderer (see the line above)", kFailedRun);
   }
   engine.addSystem(*renderer);
   // The interface is drawn over every camera, and the window's events reach the input model.
-  platform::UiRenderer interfaceDrawing;
-  std::unique_ptr<platform::SdlInput> windowInput;
   if (window) {
     renderer->addOverlay(interfaceDrawing);
     windowInput = platform::SdlInput::install();
     engine.addSystem(*windowInput);
   }
-  platform::AudioSystem audio(engine, options.headless ? platform::AudioSystem::Output::silent
-                                                       : platform::AudioSystem::Output::device);
+  audio.emplace(engine, options.headless ? platform::AudioSystem::Output::silent
+                                         : platform::AudioSystem::Output::device);
   game::applyPlayerSettings();
-  platform::HouseAdPanel houseAds(kHouseAd);
   platform::Advertising::setPresenter(&houseAds);
-  platform::ComponentRegistry registry;
   app::registerComponents(registry);
-  Feeding feeding;
   feeding.registry = &registry;
   if (options.autopilot) {
     feeding.autopilot.emplace();
@@ -375,8 +342,8 @@ int main(int argc, char** argv) {
   if (!options.recordPath.empty()) {
     feeding.recorder.emplace();
   }
-  platform::SceneLoader loader(registry);
-  loader.install(engine);
+  loader.emplace(registry);
+  loader->install(engine);
   // The loader has written the one line that says what is wrong with the file.
   if (!engine.loadSceneNow(scene)) {
     return kBadUsage;
@@ -385,8 +352,69 @@ int main(int argc, char** argv) {
     game::handLevelToRegistry(*options.level);
   }
 
-  int status = window ? runWindowed(engine, *window, *renderer, options, feeding, dataDir, started)
-                      : (runHeadless(engine, options, feeding), 0);
+  screenshotDue = !options.screenshotPath.empty();
+  // With no stop of its own a screenshot run ends with its picture: offscreen nobody could
+  // close the window.
+  stopAfterScreenshot = screenshotDue && !options.seconds && !options.untilEnd;
+  // A run driven by an input file or taken for a screenshot steps at the fixed headless frame
+  // time, as fast as the machine draws: the same file always shows the same moments.
+  scripted = feeding.replay || !options.screenshotPath.empty();
+  if (options.renderScale) {
+    renderer->renderScale().setFixed(*options.renderScale);
+  } else if (!scripted) {
+    renderer->renderScale().followFrameTime();
+  }
+  return std::nullopt;
+}
+
+bool Run::frame() {
+  if (stop.stopNow(engine)) {
+    return false;
+  }
+  if (window) {
+    return windowFrame();
+  }
+  // Headless: at the fixed rate, as fast as the machine runs.
+  feeding.beforeFrame(engine);
+  engine.runFrame(platform::kHeadlessFrameSeconds);
+  return true;
+}
+
+bool Run::windowFrame() {
+  window->pumpEvents();
+  if (window->closeRequested()) {
+    return false;
+  }
+  // A call or a notification that takes the player away pauses the level, as on a phone.
+  if (window->takeInterruption()) {
+    game::pauseLevelOnInterruption();
+  }
+  feeding.beforeFrame(engine);
+  engine.runFrame(frameSeconds);
+  if (platform::InputSystem::current().keyDown(platform::Key::f12)) {
+    saveKeyedScreenshot(*renderer, dataDir);
+  }
+  if (screenshotDue && engine.time().unscaledTime + kClockTolerance >= *options.screenshotAt) {
+    screenshotDue = false;
+    if (!renderer->saveScreenshot(options.screenshotPath)) {
+      status = fail("cannot save the screenshot to '" + options.screenshotPath + "'", kFailedRun);
+      return false;
+    }
+    if (stopAfterScreenshot) {
+      return false;
+    }
+  }
+  window->present();
+  if (firstFrame) {
+    firstFrame = false;
+    logFirstFramePresented(started);
+  }
+  float paced = window->paceFrame(scripted ? 0 : engine.targetFrameRate());
+  frameSeconds = scripted ? platform::kHeadlessFrameSeconds : paced;
+  return true;
+}
+
+int Run::finish() {
   if (feeding.recorder && !feeding.recorder->write(options.recordPath)) {
     return fail("cannot write the recording to '" + options.recordPath + "'", kFailedRun);
   }
@@ -409,4 +437,23 @@ int main(int argc, char** argv) {
   renderer->removeOverlay(interfaceDrawing);
   engine.removeSystem(*renderer);
   return status;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  auto run = std::make_unique<Run>();
+  if (std::optional<int> status = run->start(argc, argv)) {
+    return *status;
+  }
+  // In a browser the frames go on after main has returned, so the run is kept beyond it.
+  static std::unique_ptr<Run> running;
+  static int exitStatus = 0;
+  running = std::move(run);
+  platform::runFrameLoop([] { return running->frame(); },
+                         [] {
+                           exitStatus = running->finish();
+                           running.reset();
+                         });
+  return exitStatus;
 }

@@ -1,17 +1,29 @@
 #include "app/options.h"
 
+#include <cctype>
+#include <cerrno>
 #include <charconv>
 #include <cmath>
+#include <cstdlib>
 
 #include "platform/render/render_scale.h"
 
 namespace app {
 namespace {
 
+// strtod rather than from_chars: the browser build's C++ library has no floating-point
+// from_chars. Blanks, signs and hexadecimal, which strtod would take, are refused as
+// from_chars refuses them.
 bool parseSeconds(const std::string& text, double& seconds) {
-  const char* end = text.data() + text.size();
-  auto [next, error] = std::from_chars(text.data(), end, seconds);
-  return error == std::errc() && next == end && std::isfinite(seconds) && seconds >= 0;
+  if (text.empty() ||
+      !(std::isdigit(static_cast<unsigned char>(text.front())) || text.front() == '.') ||
+      text.find_first_of("xX") != std::string::npos) {
+    return false;
+  }
+  char* end = nullptr;
+  errno = 0;
+  seconds = std::strtod(text.c_str(), &end);
+  return errno == 0 && end == text.c_str() + text.size() && std::isfinite(seconds) && seconds >= 0;
 }
 
 bool parseWindowSize(const std::string& text, WindowSize& size) {

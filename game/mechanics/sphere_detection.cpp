@@ -75,6 +75,7 @@ void SphereDetection::unsubscribe() {
 void SphereDetection::DisableSensorsNow() {
   SensorsEnabled = false;
   setBars(kFullFill, kFullFill);
+  colourBars(kSwitchedOffColour, kSwitchedOffColour);
 }
 
 void SphereDetection::ReEnableSensors() {
@@ -101,13 +102,13 @@ void SphereDetection::hideForEndOfLevel() {
   }
 }
 
-// The caution image is left as reverse gear made it: once reverse has been used it stays
-// transparent for the rest of the level.
+// The caution image warns only while reversing: driving forwards clears it again.
 void SphereDetection::forwardMode() {
   if (SensorObj && SensorObj->activeSelf()) {
     SensorObj->setActive(false);
   }
   setBars(kEmptyFill, kEmptyFill);
+  setDangerColor(TransparentColor);
 }
 
 void SphereDetection::reverseMode() {
@@ -157,6 +158,10 @@ void SphereDetection::FindMinimumDistance(const std::vector<platform::Collider*>
   LeftDistancesList.clear();
   RightDistancesList.clear();
   ProcessLeftAndRight(minleftval, minrightval);
+  // The caution image, clear in reverse gear, warns while either sensor is in the close band.
+  if (fillForDistance(minleftval) == kFullFill || fillForDistance(minrightval) == kFullFill) {
+    setDangerColor(NormalColor);
+  }
 }
 
 // The ray is aimed at the obstacle's nearest point but reports whatever sensed obstacle it meets
@@ -186,19 +191,31 @@ float SphereDetection::fillForDistance(float distance) {
   return kFullFill;
 }
 
+platform::Color SphereDetection::colourForFill(float fill) {
+  if (fill >= kFullFill) {
+    return kCloseColour;
+  }
+  return fill >= kMiddleFill ? kMiddleColour : kFarColour;
+}
+
 void SphereDetection::ProcessLeftAndRight(float minleft, float minright) {
-  setBars(fillForDistance(minright), fillForDistance(minleft));
+  float leftFill = fillForDistance(minright);
+  float rightFill = fillForDistance(minleft);
+  setBars(leftFill, rightFill);
+  colourBars(colourForFill(leftFill), colourForFill(rightFill));
 }
 
 void SphereDetection::ProcessLeftSenesor(float value) {
   if (LeftBar) {
     LeftBar->setFillAmount(fillForDistance(value));
+    LeftBar->setColor(colourForFill(fillForDistance(value)));
   }
 }
 
 void SphereDetection::RightSensorProcess(float value) {
   if (RightBar) {
     RightBar->setFillAmount(fillForDistance(value));
+    RightBar->setColor(colourForFill(fillForDistance(value)));
   }
 }
 
@@ -214,6 +231,15 @@ void SphereDetection::setBars(float leftFill, float rightFill) {
 void SphereDetection::setDangerColor(platform::Color color) {
   if (DangerImage) {
     DangerImage->setColor(color);
+  }
+}
+
+void SphereDetection::colourBars(platform::Color left, platform::Color right) {
+  if (LeftBar) {
+    LeftBar->setColor(left);
+  }
+  if (RightBar) {
+    RightBar->setColor(right);
   }
 }
 

@@ -2,9 +2,10 @@
 
 // The rear parking sensors: in reverse gear, once per physics step, the obstacles in a box
 // behind the car are measured from two sensor points at the rear and shown as two bars that
-// fill in three steps as an obstacle gets closer. In forward gear the display is hidden and
-// empty; once the level has ended it stays hidden. A sensor cut-off zone freezes both bars at
-// full until it lets the sensors go again.
+// fill in three steps as an obstacle gets closer, green, amber and red; an obstacle in the close
+// band also shows the caution image. In forward gear the display is hidden and empty and the
+// caution clear; once the level has ended they stay so. A sensor cut-off zone freezes both bars
+// at full, greyed, until it lets the sensors go again.
 
 #include <string>
 #include <vector>
@@ -41,6 +42,12 @@ class SphereDetection final : public platform::Component {
   static constexpr float kFullFill = 1.0f;
   static constexpr float kEmptyFill = 0.0f;
   static constexpr float kNotMeasured = -1.0f;
+  // A bar's colour says its band at a glance: green far, amber nearer, red close; grey while a
+  // cut-off zone holds the sensors off.
+  static constexpr platform::Color kFarColour{0.25f, 0.8f, 0.3f, 1};
+  static constexpr platform::Color kMiddleColour{1.0f, 0.72f, 0.1f, 1};
+  static constexpr platform::Color kCloseColour{0.95f, 0.2f, 0.15f, 1};
+  static constexpr platform::Color kSwitchedOffColour{0.55f, 0.57f, 0.6f, 1};
 
   platform::Ref<platform::SceneObject> BackSensor;
   platform::Ref<platform::SceneObject> BackSensor1;
@@ -67,6 +74,7 @@ class SphereDetection final : public platform::Component {
   void RightSensorProcess(float value);
 
   static float fillForDistance(float distance);
+  static platform::Color colourForFill(float fill);
 
   bool sensorsEnabled() const { return SensorsEnabled; }
   float lastLeftDistance() const { return minleftval; }
@@ -85,6 +93,7 @@ class SphereDetection final : public platform::Component {
   void forwardMode();
   void reverseMode();
   void setBars(float leftFill, float rightFill);
+  void colourBars(platform::Color left, platform::Color right);
   void measureFrom(const platform::SceneObject& sensor, const platform::Collider& obstacle,
                    std::vector<float>& distances);
   void setDangerColor(platform::Color color);

@@ -2,6 +2,7 @@
 
 #include "game/menus/delay_level_buttons.h"
 #include "game/menus/delayed_panels.h"
+#include "game/menus/level_name_label.h"
 #include "game/menus/main_menu.h"
 #include "game/menus/panel_toggles.h"
 #include "platform/scene/component_registry.h"
@@ -22,6 +23,7 @@ void registerMenuComponents(platform::ComponentRegistry& registry) {
   registry.add<MakeSencInteractable>("MakeSencInteractable");
   registry.add<AutoEnablePanel>("AutoEnablePanel");
   registry.add<DelayLevelButtons>("DelayLevelButtons");
+  registry.add<LevelNameLabel>("LevelNameLabel");
 }
 
 }  // namespace game

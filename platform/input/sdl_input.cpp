@@ -5,6 +5,7 @@
 #include <algorithm>
 
 #include "platform/core/log.h"
+#include "platform/input/device_motion.h"
 #include "platform/input/input_system.h"
 #include "platform/input/vibration.h"
 #include "platform/render/screen.h"
@@ -68,6 +69,11 @@ SdlInput::SdlInput() {
   }
   Log::info(accelerometer_ ? "Tilt is read from the device's accelerometer"
                            : "No accelerometer: tilt reads zero");
+  // A browser tells of its motion sensor only by its readings; until one comes the side keys
+  // stand in for it.
+  if (!accelerometer_) {
+    listenToDeviceMotion([this](Vec3 g) { motionSensorReading(g); });
+  }
   openRumble();
   SDL_Window* window = SDL_GL_GetCurrentWindow();
   refreshSize(window ? SDL_GetWindowID(window) : 0);
@@ -93,6 +99,7 @@ void SdlInput::openRumble() {
 
 SdlInput::~SdlInput() {
   setRawEventListener({});
+  stopListeningToDeviceMotion();
   if (haptic_) {
     Vibration::setPlayer(nullptr);
     SDL_HapticClose(static_cast<SDL_Haptic*>(haptic_));
@@ -370,9 +377,17 @@ void SdlInput::frameEnded() {
   leanWithTheSideKeys();
 }
 
+void SdlInput::motionSensorReading(Vec3 g) {
+  if (!motionSensor_) {
+    motionSensor_ = true;
+    Log::info("Tilt is read from the device's motion sensor");
+  }
+  feed().setAcceleration(g);
+}
+
 // What is fed now takes effect with the next frame, as a sensor reading would.
 void SdlInput::leanWithTheSideKeys() {
-  if (accelerometer_) {
+  if (hasAccelerometer()) {
     return;
   }
   const InputSystem& model = InputSystem::current();

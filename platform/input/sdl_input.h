@@ -16,8 +16,9 @@
 //     around the pointer; or hold Left Ctrl while dragging with the left button, and a second
 //     finger mirrors the pointer about the point where the drag started;
 //   - keys (key.h), the phone's back button as Escape;
-//   - device acceleration from the first accelerometer SDL finds, in g; none found, the side
-//     keys stand in for tilting the device (see kKeyTiltLean), and otherwise it stays 0;
+//   - device acceleration from the first accelerometer SDL finds, in g, or in a browser from its
+//     motion sensor (device_motion.h) once it sends a reading; until then the side keys stand
+//     in for tilting the device (see kKeyTiltLean), and otherwise it stays 0;
 //   - vibration (vibration.h) through SDL's haptics, when the first haptic device SDL finds can
 //     rumble (a phone's vibrator, a game pad); none found, pulses are nothing;
 //   - the screen size, from the drawable, at install and whenever the window changes size
@@ -63,7 +64,7 @@ class SdlInput final : public EngineSystem {
 
   void setMouseAsFinger(bool asFinger) { mouseAsFinger_ = asFinger; }
   bool mouseAsFinger() const { return mouseAsFinger_; }
-  bool hasAccelerometer() const { return accelerometer_ != nullptr; }
+  bool hasAccelerometer() const { return accelerometer_ != nullptr || motionSensor_; }
   bool canVibrate() const { return haptic_ != nullptr; }
 
   // Keeps the input model on the drawable's size, also after a fresh engine reset it.
@@ -108,6 +109,7 @@ class SdlInput final : public EngineSystem {
   void placeWheelFingers();
   void liftQuietWheelPinch();
   void leanWithTheSideKeys();
+  void motionSensorReading(Vec3 g);
 
   // Fingers of our own making (the mouse, pinches) carry this touch id.
   static constexpr std::int64_t kOwnTouchId = -1000;
@@ -133,6 +135,7 @@ class SdlInput final : public EngineSystem {
   int windowHeight_ = 0;
   void* accelerometer_ = nullptr;  // SDL_Sensor*
   bool sensorSystemStarted_ = false;
+  bool motionSensor_ = false;  // a browser's sensor has sent a reading
   void* haptic_ = nullptr;  // SDL_Haptic*, with its rumble started
   bool hapticSystemStarted_ = false;
 };

@@ -191,6 +191,10 @@ void Window::pumpEvents() {
             state_->minimised = true;
             state_->interrupted = true;
             break;
+          // A browser tab put out of sight.
+          case SDL_WINDOWEVENT_HIDDEN:
+            state_->interrupted = true;
+            break;
           case SDL_WINDOWEVENT_RESTORED:
           case SDL_WINDOWEVENT_MAXIMIZED:
             state_->minimised = false;
@@ -221,6 +225,11 @@ float Window::busySeconds() const {
 }
 
 float Window::paceFrame(int targetFrameRate) {
+#if defined(__EMSCRIPTEN__)
+  // The browser paces the frames itself (one a display refresh); waiting here would only stall
+  // its page.
+  targetFrameRate = 0;
+#endif
   const double frequency = static_cast<double>(SDL_GetPerformanceFrequency());
   auto secondsSince = [&](Uint64 start) {
     return static_cast<double>(SDL_GetPerformanceCounter() - start) / frequency;

@@ -1,14 +1,10 @@
 #include "platform/services/links.h"
 
-#include <spawn.h>
-#include <sys/wait.h>
-
 #include <array>
 #include <string_view>
 
 #include "platform/core/log.h"
-
-extern char** environ;
+#include "platform/services/system_opener.h"
 
 namespace platform {
 namespace {
@@ -20,7 +16,6 @@ struct LinkState {
   bool headless = false;
   std::vector<std::string> opened;
   std::function<bool(const std::string&)> installedQuery;
-  std::vector<pid_t> openers;
 };
 
 LinkState& state() {
@@ -128,18 +123,10 @@ bool Links::open(const std::string& link) {
   if (s.headless) {
     return true;
   }
-  // The link is one argument of the opener, never shell text.
-  std::string opener = "xdg-open";
-  char* argv[] = {opener.data(), const_cast<char*>(link.c_str()), nullptr};
-  pid_t child = 0;
-  if (posix_spawnp(&child, opener.c_str(), nullptr, nullptr, argv, environ) != 0) {
+  if (!openWithSystem(link)) {
     Log::warning("links: no opener for " + link);
     return false;
   }
-  // The game never waits on the opener (a browser may take a while); finished openers are
-  // reaped at the next call so none is left behind for long.
-  s.openers.push_back(child);
-  std::erase_if(s.openers, [](pid_t pid) { return waitpid(pid, nullptr, WNOHANG) != 0; });
   return true;
 }
 

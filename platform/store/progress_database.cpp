@@ -6,6 +6,7 @@
 #include <system_error>
 
 #include "platform/core/log.h"
+#include "platform/store/store_folder.h"
 
 namespace platform {
 namespace {
@@ -188,7 +189,8 @@ ProgressDatabase::Opened ProgressDatabase::open(const std::filesystem::path& fil
     return failure(Problem::damaged,
                    std::string("unexpected layout: ") + sqlite3_errmsg(connection));
   }
-  status = queryOne(connection, "PRAGMA journal_mode = WAL", answer);
+  status = queryOne(connection,
+                    (std::string("PRAGMA journal_mode = ") + storeJournalMode()).c_str(), answer);
   if (status != SQLITE_ROW) {
     return failure(connection, status);
   }
@@ -231,7 +233,9 @@ bool ProgressDatabase::write(std::string_view key, const StoredValue& value) {
   }
   const int status = sqlite3_step(upsert_);
   const bool written = status == SQLITE_DONE;
-  if (!written) {
+  if (written) {
+    storeWriteCommitted();
+  } else {
     Log::error("progress store: could not save \"" + std::string(key) + "\" in " + file_.string() +
                ": " + sqlite3_errmsg(connection_));
   }

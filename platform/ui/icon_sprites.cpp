@@ -23,6 +23,7 @@ constexpr float kPanelCornerPixels = 20;
 constexpr float kPanelBorderPixels = 24;
 constexpr float kBannerBorderPixels = 40;
 constexpr float kBannerEdgePixels = 8;
+constexpr int kLockedTileHeight = 102;
 
 // A shape in unit space: the picture's longer side spans -1..1, y up.
 using Shape = float (*)(Vec2 p);
@@ -67,6 +68,12 @@ float arrowLeft(Vec2 p) {
 
 float filledStar(Vec2 p) {
   return star(p, {0, -0.06f}, 5, 0.84f, 0.37f) - 0.03f;
+}
+
+// The place of a star not yet earned: the star's rim.
+float starOutline(Vec2 p) {
+  float outer = filledStar(p);
+  return cut(outer, outer + 0.16f);
 }
 
 float gearSlot(Vec2 p) {
@@ -121,6 +128,24 @@ float carFromAbove(Vec2 p) {
   float body = roundedBox(p, {0, 0}, {0.42f, 0.86f}, 0.22f);
   body = cut(body, roundedBox(p, {0, 0.28f}, {0.3f, 0.12f}, 0.06f));
   return cut(body, roundedBox(p, {0, -0.5f}, {0.3f, 0.08f}, 0.05f));
+}
+
+// Three steps of a parking-sensor bar, far (bottom) to near (top), placed so that a bar filled
+// from the bottom to 0.3, 0.6 or all of its height lights one, two or three whole steps. The
+// picture is four times as tall as wide.
+float sensorSteps(Vec2 p) {
+  constexpr float kHalfWidth = 0.2f;
+  constexpr float kCorner = 0.06f;
+  // Bottom and top of each step as fractions of the height.
+  constexpr float kSteps[3][2] = {{0.03f, 0.27f}, {0.34f, 0.57f}, {0.64f, 0.97f}};
+  float shape = 1;
+  for (const auto& step : kSteps) {
+    float bottom = -1 + 2 * step[0];
+    float top = -1 + 2 * step[1];
+    float half = (top - bottom) * 0.5f;
+    shape = unite(shape, roundedBox(p, {0, bottom + half}, {kHalfWidth - kCorner, half}, kCorner));
+  }
+  return shape;
 }
 
 float letterR(Vec2 p) {
@@ -198,6 +223,21 @@ float cog(Vec2 p) {
     wheel = unite(wheel, roundedBox(q, {0, 0.68f}, {0.15f, 0.2f}, 0.05f));
   }
   return cut(wheel, circle(p, {0, 0}, 0.26f));
+}
+
+// A locked level tile: a rounded tile with a padlock cut out of its top right, where the tile
+// beneath shows through beside the level's number. The picture is as wide as a level tile for its
+// height (120 by 96 canvas units).
+float lockedTile(Vec2 p) {
+  constexpr float kUnitsPerPixel = 2.0f / kIconPixels;
+  constexpr float kHalfHeight = kLockedTileHeight * 0.5f * kUnitsPerPixel;
+  constexpr float kCorner = 20 * kUnitsPerPixel;
+  float tile =
+      roundedBox(p, {0, 0}, {1 - 2 * kUnitsPerPixel, kHalfHeight - 2 * kUnitsPerPixel}, kCorner);
+  constexpr float kLockScale = 0.32f;
+  constexpr Vec2 kLockCentre{0.7f, 0.32f};
+  Vec2 q{(p.x - kLockCentre.x) / kLockScale, (p.y - kLockCentre.y) / kLockScale};
+  return cut(tile, padlock(q) * kLockScale);
 }
 
 float bar(Vec2 p) {
@@ -280,7 +320,10 @@ constexpr IconDefinition kIcons[] = {
     {icon::kClock, kIconPixels, kIconPixels, clock, kNoBorder},
     {icon::kCircle, kIconPixels, kIconPixels, filledCircle, kNoBorder},
     {icon::kLock, kIconPixels, kIconPixels, padlock, kNoBorder},
+    {icon::kStarOutline, kIconPixels, kIconPixels, starOutline, kNoBorder},
+    {icon::kLockedTile, kIconPixels, kLockedTileHeight, lockedTile, kNoBorder},
     {icon::kSteeringButtons, kIconPixels, kIconPixels, steeringButtons, kNoBorder},
+    {icon::kSensorSteps, kIconPixels / 4, kIconPixels, sensorSteps, kNoBorder},
     {icon::kCarFromAbove, kIconPixels, kIconPixels, carFromAbove, kNoBorder},
     {icon::kSettings, kIconPixels, kIconPixels, cog, kNoBorder},
     {icon::kBar, kIconPixels, kIconPixels / 4, bar, kNoBorder},

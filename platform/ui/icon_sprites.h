@@ -5,8 +5,10 @@
 // them like any other picture ("sprite": "icon_steering_wheel").
 //
 // Icons fill a square picture with a little margin. The gear slot is twice as tall as wide;
-// the bar four times as wide as tall; the panel and the banner are meant for sliced images
-// (their borders keep 24 and 40 canvas units however large the image is).
+// the bar four times as wide as tall; the locked tile has a level tile's shape (5 by 4); the
+// sensor steps are four times as tall as wide; the panel
+// and the banner are meant for sliced images (their borders keep 24 and 40 canvas units however
+// large the image is).
 
 #include <string_view>
 
@@ -36,7 +38,10 @@ inline constexpr std::string_view kNext = "icon_next";
 inline constexpr std::string_view kClock = "icon_clock";
 inline constexpr std::string_view kCircle = "icon_circle";
 inline constexpr std::string_view kLock = "icon_lock";
+inline constexpr std::string_view kStarOutline = "icon_star_outline";
+inline constexpr std::string_view kLockedTile = "tile_locked";
 inline constexpr std::string_view kSteeringButtons = "icon_steering_buttons";
+inline constexpr std::string_view kSensorSteps = "icon_sensor_steps";
 inline constexpr std::string_view kCarFromAbove = "icon_car_from_above";
 inline constexpr std::string_view kSettings = "icon_settings";
 inline constexpr std::string_view kBar = "bar_rounded";

@@ -394,7 +394,6 @@ struct UiRenderer::State {
     const float top = row == 0   ? boxHeight
                       : row == 1 ? (boxHeight + blockHeight) * 0.5f
                                  : blockHeight;
-    const UiFill whole;
     for (std::size_t i = 0; i < lines.size(); ++i) {
       const Line& line = lines[i];
       float baseline = top - glyphs.ascent() - static_cast<float>(i) * lineHeight;

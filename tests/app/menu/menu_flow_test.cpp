@@ -123,7 +123,6 @@ bool near(Rgb c, Rgb want, float tolerance = 0.1f) {
 const auto kPlayGreen = [](Rgb c) { return near(c, {0.24f, 0.66f, 0.29f}); };
 const auto kButtonAmber = [](Rgb c) { return near(c, {0.91f, 0.64f, 0.09f}); };
 const auto kTitleBlue = [](Rgb c) { return near(c, {0.18f, 0.50f, 0.76f}); };
-const auto kLockDark = [](Rgb c) { return near(c, {0.11f, 0.14f, 0.19f}, 0.06f); };
 
 class MenuScreenTest : public MenuFlowTest {
  protected:
@@ -179,25 +178,36 @@ TEST_F(MenuScreenTest, TheMainMenuShowsItsButtonsOnTheRightAndLeavesTheCarParkOp
       << "the red Vantor";
 }
 
-TEST_F(MenuScreenTest, TheLevelSelectionDrawsALockOnlyOverLevelsNotYetOpen) {
+// Open tiles are amber with their number and a tray of three stars, the best rating in gold;
+// locked tiles are greyed, with an amber padlock in their top right.
+TEST_F(MenuScreenTest, TheLevelSelectionGreysLockedTilesAndShowsTheRatingsOfTheOpenOnes) {
   Shot shot = take("level_selection", R"({"at": 0.3, "press": "MainMenuPanel/PlayButton"})", 0.8,
-                   "--set LEVEL01=1");
+                   "--set LEVEL01=1 --set StarsOfLevelNo1=2");
   if (!skipReason.empty()) {
     GTEST_SKIP() << "no offscreen GL here: " << skipReason;
   }
   ASSERT_FALSE(shot.rgb.empty());
-  // The first row of tiles: 120 x 96 each, 130 apart, centred 210 pixels from the top; each
-  // lock sits in its tile's top right corner.
+  const auto lockedGrey = [](Rgb c) { return near(c, {0.34f, 0.36f, 0.41f}, 0.05f); };
+  const auto gold = [](Rgb c) { return c.r > 0.85f && c.g > 0.8f && c.b < 0.25f; };
+  // The first row of tiles: 120 x 96 each, 130 apart, centred 210 pixels from the top.
   for (int column = 0; column < 5; ++column) {
     int centre = 640 + (column - 2) * 130;
-    EXPECT_GT(shot.count(centre - 56, 166, centre + 56, 254, kButtonAmber), 5000) << column;
-    int locks = shot.count(centre + 13, 167, centre + 55, 209, kLockDark);
+    int amber = shot.count(centre - 56, 166, centre + 56, 254, kButtonAmber);
+    int grey = shot.count(centre - 56, 166, centre + 56, 254, lockedGrey);
     if (column < 2) {
-      EXPECT_LT(locks, 20) << "levels 1 and 2 are open";
+      EXPECT_GT(amber, 5000) << "levels 1 and 2 are open";
+      EXPECT_LT(grey, 100) << column;
     } else {
-      EXPECT_GT(locks, 200) << "level " << column + 1 << " is locked";
+      EXPECT_GT(grey, 5000) << "level " << column + 1 << " is locked";
+      EXPECT_GT(shot.count(centre + 28, 168, centre + 56, 210, kButtonAmber), 150) << "its padlock";
     }
   }
+  // Level 1's tray: its first two stars gold, the third an empty rim; level 2 has none yet.
+  auto goldAt = [&](int x) { return shot.count(x - 10, 229, x + 10, 249, gold); };
+  EXPECT_GT(goldAt(380 - 30), 120);
+  EXPECT_GT(goldAt(380), 120);
+  EXPECT_LT(goldAt(380 + 30), 10);
+  EXPECT_LT(goldAt(510 - 30), 10);
 }
 
 }  // namespace

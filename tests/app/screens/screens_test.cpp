@@ -42,6 +42,8 @@ const ColourTest kWheelGrey = [](Rgb c) {
 const ColourTest kPedalGreen = [](Rgb c) { return near(c, {0.25f, 0.76f, 0.31f}); };
 const ColourTest kPedalRed = [](Rgb c) { return near(c, {0.88f, 0.27f, 0.23f}); };
 const ColourTest kButtonAmber = [](Rgb c) { return near(c, {0.91f, 0.64f, 0.09f}, 0.08f); };
+const ColourTest kButtonGreen = [](Rgb c) { return near(c, {0.24f, 0.66f, 0.29f}, 0.08f); };
+const ColourTest kButtonBlue = [](Rgb c) { return near(c, {0.18f, 0.5f, 0.76f}, 0.08f); };
 const ColourTest kStarGold = [](Rgb c) { return c.r > 0.85f && c.g > 0.75f && c.b < 0.3f; };
 
 // A screenshot, top row first as the PNG holds it.
@@ -207,14 +209,16 @@ TEST_F(ScreensTest, ParkingLevelOneShowsTheCompletePanelWithThreeStars) {
   }
   ASSERT_FALSE(shot.rgb.empty());
   EXPECT_NE(report.find("\"outcome\": \"won\", \"stars\": 3"), std::string::npos) << report;
-  // The title, the star row under it with each star lit, and the three amber buttons.
+  // The title naming the level, the star row under it with each star lit, Next as the large
+  // green main action, and Replay and Main Menu side by side under it.
   EXPECT_GT(shot.count(0.3f, 0.08f, 0.7f, 0.2f, kWhite), 2000);
   for (float centre : {556.0f / kWidth, 640.0f / kWidth, 724.0f / kWidth}) {
     EXPECT_GT(shot.count(centre - 0.025f, 0.215f, centre + 0.025f, 0.305f, kStarGold), 600)
         << centre;
   }
-  for (float top : {0.34f, 0.50f, 0.66f}) {
-    EXPECT_GT(shot.share(0.36f, top, 0.64f, top + 0.1f, kButtonAmber), 0.5f) << top;
+  EXPECT_GT(shot.share(0.33f, 0.36f, 0.6f, 0.49f, kButtonGreen), 0.5f) << "Next";
+  for (float left : {0.33f, 0.51f}) {
+    EXPECT_GT(shot.share(left, 0.58f, left + 0.15f, 0.66f, kButtonBlue), 0.5f) << left;
   }
   // The star row has room of its own: clear of the title above and the first button below.
   constexpr int kRoomPixels = 16;
@@ -222,7 +226,7 @@ TEST_F(ScreensTest, ParkingLevelOneShowsTheCompletePanelWithThreeStars) {
   int starsBottom = shot.lastRow(0.4f, 0.0f, 0.6f, 0.5f, kStarGold);
   ASSERT_GE(starsTop, 0);
   int titleBottom = shot.lastRow(0.28f, 0.0f, 0.72f, float(starsTop) / kHeight, kWhite);
-  int buttonTop = shot.firstRow(0.36f, float(starsBottom) / kHeight, 0.64f, 1.0f, kButtonAmber);
+  int buttonTop = shot.firstRow(0.36f, float(starsBottom) / kHeight, 0.64f, 1.0f, kButtonGreen);
   EXPECT_GE(starsTop - titleBottom, kRoomPixels)
       << "title down to row " << titleBottom << ", stars from row " << starsTop;
   EXPECT_GE(buttonTop - starsBottom, kRoomPixels)

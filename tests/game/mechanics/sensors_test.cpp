@@ -94,13 +94,13 @@ TEST_F(SensorTest, ForwardGearHidesTheDisplayAndEmptiesTheBars) {
   step();
   ASSERT_TRUE(display->activeSelf());
   ASSERT_GT(rightBar->fillAmount(), 0);
-  EXPECT_EQ(danger->color().a, 0) << "the caution image gives way to the display";
+  EXPECT_EQ(danger->color().a, 1) << "the post is close: the caution image warns";
   reverse(false);
   step();
   EXPECT_FALSE(display->activeSelf());
   EXPECT_EQ(leftBar->fillAmount(), 0);
   EXPECT_EQ(rightBar->fillAmount(), 0);
-  EXPECT_EQ(danger->color().a, 0) << "still transparent";
+  EXPECT_EQ(danger->color().a, 0) << "the warning belongs to reversing";
 }
 
 TEST_F(SensorTest, NothingBehindTheCarLeavesBothBarsEmpty) {
@@ -121,6 +121,9 @@ TEST_F(SensorTest, EachSensorDrivesTheOppositeBarByItsDistance) {
   EXPECT_NEAR(sensors->lastRightDistance(), 1.2f, 1e-3);
   EXPECT_EQ(rightBar->fillAmount(), 0.6f);
   EXPECT_EQ(leftBar->fillAmount(), 0.3f);
+  EXPECT_EQ(rightBar->color(), SphereDetection::kMiddleColour);
+  EXPECT_EQ(leftBar->color(), SphereDetection::kFarColour);
+  EXPECT_EQ(danger->color().a, 0) << "nothing close yet";
   EXPECT_TRUE(platform::Log::contains(" Obstacles Touching"));
   EXPECT_TRUE(platform::Log::contains("Sending Bollard"));
 }
@@ -144,6 +147,9 @@ TEST_P(TwoObstaclesTest, EachSensorFollowsItsNearerObstacle) {
   EXPECT_NEAR(sensors->lastRightDistance(), 0.8f, 1e-3);
   EXPECT_EQ(rightBar->fillAmount(), 1.0f);
   EXPECT_EQ(leftBar->fillAmount(), 0.6f);
+  EXPECT_EQ(rightBar->color(), SphereDetection::kCloseColour);
+  // The caution image warns in the close band, in its own colour made opaque.
+  EXPECT_EQ(danger->color(), (platform::Color{1, 0.8f, 0, 1}));
 }
 
 INSTANTIATE_TEST_SUITE_P(BothOrders, TwoObstaclesTest, ::testing::Bool(), [](const auto& info) {
@@ -183,6 +189,7 @@ TEST_F(SensorTest, TheCutOffHoldsBothBarsFullInReverseUntilItLetsGo) {
   MidTriggerLogic::DisableSensors.raise();
   EXPECT_EQ(leftBar->fillAmount(), 1.0f);
   EXPECT_EQ(rightBar->fillAmount(), 1.0f);
+  EXPECT_EQ(leftBar->color(), SphereDetection::kSwitchedOffColour) << "full but plainly off";
   step(5);
   EXPECT_EQ(leftBar->fillAmount(), 1.0f) << "nothing measured while cut off";
   reverse(false);

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 #include "game/menus/main_menu.h"
 #include "game/menus/panel_toggles.h"
@@ -19,6 +20,7 @@
 #include "platform/ui/button.h"
 #include "platform/ui/image.h"
 #include "platform/ui/rect_transform.h"
+#include "platform/ui/text.h"
 #include "tests/game/shipped_scene.h"
 
 namespace game {
@@ -192,6 +194,50 @@ TEST_F(MenuSceneTest, TheGarageAndTheLinksAnswerTheirButtons) {
   tap("MainMenuPanel/GarageButton");
   engine.runFor(MainMenu::kGarageDelaySeconds + 0.05);
   EXPECT_EQ(loaded, "Garage");
+}
+
+// Each tile shows its level's best rating: the earned stars gold inside white rims, the rest
+// clear; a turned page still shows them when it comes back. The menu and the selection both
+// show the star total.
+TEST_F(MenuSceneTest, LevelTilesShowTheirBestRatingAndBothPanelsTheStarTotal) {
+  Progress::setInt(keys::starKey(std::string("1")), 3);
+  Progress::setInt(keys::starKey(std::string("2")), 1);
+  Progress::setInt(CustomPlayerPrefs::PlayerStarAmount(), 4);
+  Progress::setInt(keys::completionKey(1), 1);
+  open();
+  auto stars = [&](int level) {
+    std::string group = levelButton(level) + "/" + std::to_string(level) + "/Stars";
+    return std::vector<SceneObject*>{&path(group), &path(group + "/Star2"),
+                                     &path(group + "/Star3")};
+  };
+  auto earned = [&](int level) {
+    int count = 0;
+    for (SceneObject* star : stars(level)) {
+      platform::Color c = star->getComponent<platform::Image>()->color();
+      EXPECT_TRUE(c.a == 0 || (c.a == 1 && c.b < 0.1f)) << level << ": gold or clear";
+      count += c.a == 1 ? 1 : 0;
+    }
+    return count;
+  };
+  EXPECT_EQ(path("MainMenuPanel/StarTotal/Total").getComponent<platform::Text>()->text(), " 4");
+  tap("MainMenuPanel/PlayButton");
+  EXPECT_EQ(path("LevelSelectionPanel/StarTotal/Total").getComponent<platform::Text>()->text(),
+            " 4");
+  EXPECT_EQ(earned(1), 3);
+  EXPECT_EQ(earned(2), 1);
+  EXPECT_EQ(earned(3), 0);
+  tap("LevelSelectionPanel/Page1/NextPageButton");
+  tap("LevelSelectionPanel/Page2/PreviousPageButton");
+  EXPECT_EQ(earned(1), 3) << "the page came back with its ratings";
+  EXPECT_EQ(earned(2), 1);
+  for (int rim = 1; rim <= 3; ++rim) {
+    const platform::Image* outline =
+        path(levelButton(2) + "/2/Outline" + std::to_string(rim)).getComponent<platform::Image>();
+    EXPECT_EQ(outline->color(), platform::Color::white());
+  }
+  // A locked tile is covered, greyed, by its lock; an open one shows its face.
+  EXPECT_FALSE(path(levelButton(2) + "/Lock").getComponent<platform::Image>()->enabled());
+  EXPECT_TRUE(path(levelButton(3) + "/Lock").getComponent<platform::Image>()->enabled());
 }
 
 class MenuLayoutTest : public MenuSceneTest,

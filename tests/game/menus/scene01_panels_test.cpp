@@ -17,6 +17,7 @@
 #include "platform/store/progress.h"
 #include "platform/ui/button.h"
 #include "platform/ui/image.h"
+#include "platform/ui/text.h"
 #include "tests/game/shipped_scene.h"
 
 namespace game {
@@ -85,6 +86,29 @@ TEST_F(Scene01PanelsTest, PauseButtonsComeTwoSecondsIntoEveryPauseAndQuitAsksFir
   EXPECT_FALSE(General::soundsOff) << "the engine is heard again";
   EXPECT_TRUE(general->mainControls->activeSelf());
   EXPECT_TRUE(general->steeringWheel->enabled()) << "the wheel steers again";
+}
+
+// The player is told which level this is, on the driving view and on the complete panel, and a
+// crash says what it cost: "Crashed! 2 (star) left", the number being the notice's first text.
+TEST_F(Scene01PanelsTest, TheLevelIsNamedAndACrashSaysWhatItCost) {
+  auto text = [&](const char* path) {
+    platform::SceneObject* object = engine.find(path);
+    EXPECT_TRUE(object) << path;
+    return object ? object->getComponent<platform::Text>()->text() : std::string();
+  };
+  EXPECT_EQ(text("DrivingView/Stars/LevelName/Label"), "Level 1");
+  platform::SceneObject* notice = general->CrashInfo.get();
+  ASSERT_TRUE(notice);
+  notice->setActive(true);
+  EXPECT_EQ(notice->getComponentInChildren<platform::Text>(),
+            engine.find("DrivingView/CrashInfo/StarsLeft")->getComponent<platform::Text>());
+  EXPECT_EQ(text("DrivingView/CrashInfo/Title"), "Crashed!");
+  EXPECT_EQ(text("DrivingView/CrashInfo/Left"), "left");
+  General::levelComplete = true;
+  realSecondsUntil([&] { return general->completePanel->activeSelf(); });
+  engine.runFrame();
+  EXPECT_EQ(text("CompletePanel/Title"), "Level 1 Complete");
+  EXPECT_FALSE(engine.find("DrivingView/Stars/LevelName")) << "hidden with the top stars";
 }
 
 TEST_F(Scene01PanelsTest, GameOverButtonsComeTwoSecondsAfterThePanel) {

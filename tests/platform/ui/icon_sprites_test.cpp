@@ -47,8 +47,9 @@ INSTANTIATE_TEST_SUITE_P(
                       icon::kGearKnob, icon::kPause, icon::kPlay, icon::kCamera, icon::kCameraReset,
                       icon::kRestart, icon::kReverse, icon::kReverseArrow, icon::kClose,
                       icon::kCaution, icon::kTilt, icon::kHome, icon::kNext, icon::kClock,
-                      icon::kCircle, icon::kLock, icon::kSteeringButtons, icon::kCarFromAbove,
-                      icon::kBar, icon::kPanel, icon::kBanner),
+                      icon::kCircle, icon::kLock, icon::kSteeringButtons, icon::kStarOutline,
+                      icon::kLockedTile, icon::kCarFromAbove, icon::kBar, icon::kPanel,
+                      icon::kBanner),
     [](const auto& info) { return std::string(info.param); });
 
 TEST(IconShapeTest, ArrowsPointTheirWayAndTheStarHasFivePoints) {
