@@ -103,7 +103,7 @@ void Autopilot::plan() {
   std::string tighterError;
   if (!planner_->plan(state.pose, course_->course.parkingSpot, plan, error) &&
       !tighterPlanner_->plan(state.pose, course_->course.parkingSpot, plan, tighterError)) {
-    giveUp(error);
+    giveUp(error + "; with tighter turns, " + tighterError);
     return;
   }
   std::string legs;
