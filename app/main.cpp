@@ -25,6 +25,7 @@
 #include "platform/core/frame_loop.h"
 #include "platform/core/json_text.h"
 #include "platform/core/log.h"
+#include "platform/core/random.h"
 #include "platform/input/input_system.h"
 #include "platform/input/sdl_input.h"
 #include "platform/render/renderer.h"
@@ -53,6 +54,10 @@ constexpr int kFailedRun = 1;
 constexpr double kClockTolerance = 1e-9;
 // --until-end lets the end sequence store the result and show its panel before stopping.
 constexpr double kEndSettleSeconds = 3.0;
+// A screenshot run draws only from this long before its moment: the frames before are
+// simulated as in a headless run, and these few let everything drawn settle (render textures,
+// the shadow map) before the picture is taken.
+constexpr double kScreenshotWarmUpSeconds = 0.25;
 
 // A refusal is one line, whatever the argument it quotes holds.
 constexpr std::size_t kMaxRefusalBytes = 1000;
@@ -275,17 +280,22 @@ std::optional<int> Run::start(int argc, char** argv) {
       !platform::InputScript::read(options.inputsPath, inputs, inputError)) {
     return fail(inputError);
   }
+  // Every draw of the run comes from one seed: a replay draws what its recorded run drew.
+  platform::Random::setSeed(options.seed  ? *options.seed
+                            : inputs.seed ? *inputs.seed
+                                          : platform::Random::seedFromClock());
 
   dataDir = options.dataDir.empty() ? platform::ProgressStore::defaultFolder(kApplicationName)
                                     : std::filesystem::path(options.dataDir);
   auto store = platform::ProgressStore::open(dataDir);
-  if (!options.dataDir.empty() && !store->isPersistent()) {
-    return fail("cannot keep progress in '" + options.dataDir + "'");
-  }
   if (!logging.start(options.logPath)) {
     return fail("cannot write the log to '" + options.logPath + "'");
   }
+  // Storage that cannot be written is no reason to stop: the store has said why, and the game
+  // plays on from memory.
   platform::Progress::install(std::move(store));
+  // Before the presets: a total given on the command line is what the run is to start with.
+  game::repairProgress();
   for (const app::PresetKey& preset : options.presets) {
     writePreset(preset);
   }
@@ -341,6 +351,7 @@ std::optional<int> Run::start(int argc, char** argv) {
   }
   if (!options.recordPath.empty()) {
     feeding.recorder.emplace();
+    feeding.recorder->recordSeed(platform::Random::seed());
   }
   loader.emplace(registry);
   loader->install(engine);
@@ -390,6 +401,9 @@ bool Run::windowFrame() {
     game::pauseLevelOnInterruption();
   }
   feeding.beforeFrame(engine);
+  renderer->setDrawing(!screenshotDue ||
+                       engine.time().unscaledTime + kScreenshotWarmUpSeconds + kClockTolerance >=
+                           *options.screenshotAt);
   engine.runFrame(frameSeconds);
   if (platform::InputSystem::current().keyDown(platform::Key::f12)) {
     saveKeyedScreenshot(*renderer, dataDir);
@@ -404,10 +418,13 @@ bool Run::windowFrame() {
       return false;
     }
   }
-  window->present();
-  if (firstFrame) {
-    firstFrame = false;
-    logFirstFramePresented(started);
+  // A frame that drew nothing leaves the window showing what it showed.
+  if (renderer->drawing()) {
+    window->present();
+    if (firstFrame) {
+      firstFrame = false;
+      logFirstFramePresented(started);
+    }
   }
   float paced = window->paceFrame(scripted ? 0 : engine.targetFrameRate());
   frameSeconds = scripted ? platform::kHeadlessFrameSeconds : paced;
@@ -426,6 +443,7 @@ int Run::finish() {
     if (feeding.autopilot) {
       report.autopilot = feeding.autopilot->report();
     }
+    report.seed = platform::Random::seed();
     if (!app::writeReport(report, *options.reportPath)) {
       return fail("cannot write the report to '" + *options.reportPath + "'", kFailedRun);
     }

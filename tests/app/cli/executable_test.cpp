@@ -212,9 +212,28 @@ INSTANTIATE_TEST_SUITE_P(
                 "tight-spot: level 2 is locked"},
         Refusal{"--headless --level 46", "tight-spot: --level needs a level from 1 to 45, not 46"},
         Refusal{"--headless --screenshot a.png --at 1",
-                "tight-spot: --screenshot needs a window; leave out --headless"},
-        Refusal{"--headless --scene Scene01 --seconds 1 --data-dir /proc/forbidden",
-                "tight-spot: cannot keep progress in '/proc/forbidden'"}));
+                "tight-spot: --screenshot needs a window; leave out --headless"}));
+
+// Storage that cannot be written does not stop the game: the store says once why, the level is
+// played from memory, and the analytics warn once however many events there are.
+TEST(StorageTest, AFolderThatCannotBeWrittenIsSaidOnceAndTheRunGoesOn) {
+  RunResult r = run("--headless --level 1 --seconds 2 --report - --data-dir /proc/forbidden");
+  EXPECT_EQ(r.status, 0) << r.out;
+  EXPECT_NE(r.out.find("\"level\": 1,"), std::string::npos) << r.out;
+  auto count = [&](const std::string& text) {
+    std::size_t found = 0;
+    for (std::size_t at = r.out.find(text); at != std::string::npos;
+         at = r.out.find(text, at + 1)) {
+      ++found;
+    }
+    return found;
+  };
+  EXPECT_EQ(count("progress store: cannot save to /proc/forbidden/progress.db (the data folder "
+                  "cannot be created: "),
+            1u)
+      << r.out;
+  EXPECT_LE(count("analytics: could not append"), 1u) << r.out;
+}
 
 TEST(VersionTest, PrintsTheVersion) {
   RunResult r = run("--version");
