@@ -45,11 +45,19 @@ namespace {
 constexpr const char* kApplicationName = "tight-spot";
 constexpr const char* kWindowTitle = "Tight Spot";
 constexpr const char* kFirstScene = "MainMenu - Baked";
-// What the house advertisements say.
+// What the house advertisements say and show: the harbour poster the game paints for our other
+// games, and a button to the page of them.
 const platform::HouseAdContent kHouseAd{"More from the Tight Spot garage",
-                                        "New cars and new courses are on their way.", "X",
-                                        "Stay to the end for your reward."};
+                                        "New cars and new courses are on their way.",
+                                        "X",
+                                        "Stay to the end for your reward.",
+                                        "promo_harbour",
+                                        "See our games",
+                                        "https://tightspot.example/more-games"};
 constexpr int kBadUsage = 2;
+constexpr const char* kNoDisplayLine =
+    "there is no display to open a window on: play with --headless, or under xvfb-run "
+    "(xvfb-run scripts/play)";
 constexpr int kFailedRun = 1;
 constexpr double kClockTolerance = 1e-9;
 // --until-end lets the end sequence store the result and show its panel before stopping.
@@ -68,6 +76,11 @@ int fail(const std::string& line, int status = kBadUsage) {
 }
 
 // A name too long for the file system or a link that loops is just a scene that is not there.
+// Video drivers that draw where no one looks.
+bool isInvisible(const std::string& videoDriver) {
+  return videoDriver == "offscreen" || videoDriver == "dummy";
+}
+
 bool sceneExists(const std::string& name) {
   std::filesystem::path file = platform::AssetLibrary::root() / platform::kSceneFolder /
                                (name + std::string(platform::kSceneFileExtension));
@@ -309,15 +322,21 @@ std::optional<int> Run::start(int argc, char** argv) {
   platform::Links::setHeadless(options.headless);
 
   // A screenshot from a machine with no display is drawn offscreen.
-  if (!options.screenshotPath.empty() && !std::getenv("DISPLAY") &&
-      !std::getenv("SDL_VIDEODRIVER")) {
+  bool driverChosen = std::getenv("SDL_VIDEODRIVER") != nullptr;
+  if (!options.screenshotPath.empty() && !std::getenv("DISPLAY") && !driverChosen) {
     setenv("SDL_VIDEODRIVER", "offscreen", 1);
+    driverChosen = true;
   }
   if (!options.headless) {
     std::string error;
     window = platform::Window::open(windowOptions(options), error);
     if (!window) {
       return fail("cannot open a window: " + error + " (--headless runs without one)", kFailedRun);
+    }
+    // With no display the video system falls back to a window nobody can see, and the game
+    // would run on unseen for ever.
+    if (!driverChosen && isInvisible(window->videoDriver())) {
+      return fail(kNoDisplayLine);
     }
   }
 

@@ -19,7 +19,8 @@ class EndSequenceTest : public LevelFixture {
 };
 
 TEST_F(EndSequenceTest, GameOverShowsTheBannerInRealTimeThenThePanelThenAsksForAnAdvertisement) {
-  drive(0, "1");
+  returningPlayer();
+  drive(1, "2");
   General::gameOver = true;
   frame();
   EXPECT_EQ(general->levelEnd(), LevelEnd::gameOver);
