@@ -214,6 +214,17 @@ float padlock(Vec2 p) {
   return unite(shackle, body);
 }
 
+// A cog for the settings: a ring with eight teeth round a hole.
+float cog(Vec2 p) {
+  constexpr int kTeeth = 8;
+  float wheel = circle(p, {0, 0}, 0.6f);
+  for (int i = 0; i < kTeeth; ++i) {
+    Vec2 q = turned(p, {0, 0}, 360.0f / kTeeth * static_cast<float>(i));
+    wheel = unite(wheel, roundedBox(q, {0, 0.68f}, {0.15f, 0.2f}, 0.05f));
+  }
+  return cut(wheel, circle(p, {0, 0}, 0.26f));
+}
+
 // A locked level tile: a rounded tile with a padlock cut out of its top right, where the tile
 // beneath shows through beside the level's number. The picture is as wide as a level tile for its
 // height (120 by 96 canvas units).
@@ -314,6 +325,7 @@ constexpr IconDefinition kIcons[] = {
     {icon::kSteeringButtons, kIconPixels, kIconPixels, steeringButtons, kNoBorder},
     {icon::kSensorSteps, kIconPixels / 4, kIconPixels, sensorSteps, kNoBorder},
     {icon::kCarFromAbove, kIconPixels, kIconPixels, carFromAbove, kNoBorder},
+    {icon::kSettings, kIconPixels, kIconPixels, cog, kNoBorder},
     {icon::kBar, kIconPixels, kIconPixels / 4, bar, kNoBorder},
     {icon::kPanel, kPanelPixels, kPanelPixels, panel, kPanelBorder},
     {icon::kBanner, kIconPixels, kIconPixels / 2, banner, kBannerBorder},

@@ -43,6 +43,7 @@ inline constexpr std::string_view kLockedTile = "tile_locked";
 inline constexpr std::string_view kSteeringButtons = "icon_steering_buttons";
 inline constexpr std::string_view kSensorSteps = "icon_sensor_steps";
 inline constexpr std::string_view kCarFromAbove = "icon_car_from_above";
+inline constexpr std::string_view kSettings = "icon_settings";
 inline constexpr std::string_view kBar = "bar_rounded";
 inline constexpr std::string_view kPanel = "panel_rounded";
 inline constexpr std::string_view kBanner = "banner";

@@ -12,10 +12,10 @@
 
 #include "game/cameras/camera_control.h"
 #include "game/cameras/top_down_camera.h"
+#include "game/level/general.h"
 #include "game/settings/left_handed_layout.h"
 #include "game/settings/player_settings.h"
 #include "game/state/custom_player_prefs.h"
-#include "game/level/general.h"
 #include "platform/core/engine.h"
 #include "platform/input/input_system.h"
 #include "platform/store/progress.h"
