@@ -104,7 +104,14 @@ std::unique_ptr<Window> Window::open(const WindowOptions& options, std::string& 
     flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
   }
   // Multisampling first; a driver that refuses it still gets a window.
+#if defined(__EMSCRIPTEN__)
+  // A browser hides which rasteriser draws, so the software check below cannot tell; the page
+  // goes without multisampling, and a slow phone draws its 3D scene at a lower resolution
+  // instead (the renderer's render scale).
+  std::array<int, 2> sampleChoices{0, 0};
+#else
   std::array<int, 2> sampleChoices{options.multisamples, 0};
+#endif
   for (std::size_t choice = 0; choice < sampleChoices.size(); ++choice) {
     int samples = sampleChoices[choice];
     setContextAttributes(samples);
