@@ -1,6 +1,7 @@
 // How long the autopilot takes to plan each of the 45 courses from the car's start, on one
-// core: the median and the slowest plan over the courses, for one car per benchmark. The
-// occupancy grid each plan searches is built beforehand and timed on its own.
+// core: the median and the slowest plan over the courses, for one car per benchmark, and the
+// plans it could not make. The occupancy grid each plan searches is built beforehand and
+// timed on its own.
 
 #include <benchmark/benchmark.h>
 
@@ -94,11 +95,18 @@ void PlanEveryCourse(benchmark::State& state) {
   for (auto _ : state) {
     for (int i = 0; i < kLevels; ++i) {
       Course& course = courses[i];
-      game::autopilot::Planner planner(*course.grid, course.car);
+      // As the autopilot plans: at the planned steering, then with tighter turns if need be.
+      game::autopilot::PlannerSettings settings;
+      game::autopilot::PlannerSettings tighter = settings;
+      tighter.lockDegrees = settings.tighterLockDegrees;
+      game::autopilot::Planner planner(*course.grid, course.car, settings);
+      game::autopilot::Planner tighterPlanner(*course.grid, course.car, tighter);
       game::autopilot::Plan plan;
       std::string error;
+      const game::autopilot::Box& spot = course.view.course.parkingSpot;
       auto started = std::chrono::steady_clock::now();
-      bool found = planner.plan(course.start, course.view.course.parkingSpot, plan, error);
+      bool found = planner.plan(course.start, spot, plan, error) ||
+                   tighterPlanner.plan(course.start, spot, plan, error);
       slowest[i] = std::max(slowest[i], secondsSince(started));
       failures += found ? 0 : 1;
       benchmark::DoNotOptimize(plan);
@@ -108,6 +116,9 @@ void PlanEveryCourse(benchmark::State& state) {
   state.counters["median_ms"] = median(slowest) * 1000;
   state.counters["worst_ms"] = *worst * 1000;
   state.counters["worst_level"] = static_cast<double>(worst - slowest.begin() + 1);
+  constexpr double kTargetSeconds = 0.2;
+  state.counters["levels_over_200ms"] = static_cast<double>(
+      std::count_if(slowest.begin(), slowest.end(), [](double s) { return s > kTargetSeconds; }));
   state.counters["grid_median_ms"] = median(gridSeconds) * 1000;
   state.counters["failed_plans"] = failures;
   state.SetLabel(car);

@@ -71,6 +71,9 @@ void Autopilot::readLevel(const platform::Engine& engine, General& level) {
   constexpr float kHeadroomSpare = 0.05f;
   grid_ = std::make_unique<OccupancyGrid>(course_->course, car_.height + kHeadroomSpare);
   planner_ = std::make_unique<Planner>(*grid_, car_, plannerSettings_);
+  PlannerSettings tighter = plannerSettings_;
+  tighter.lockDegrees = plannerSettings_.tighterLockDegrees;
+  tighterPlanner_ = std::make_unique<Planner>(*grid_, car_, tighter);
 }
 
 void Autopilot::giveUp(const std::string& why) {
@@ -97,8 +100,10 @@ void Autopilot::plan() {
   std::string error;
   ++summary_.plans;
   CarState state = carState();
-  if (!planner_->plan(state.pose, course_->course.parkingSpot, plan, error)) {
-    giveUp(error);
+  std::string tighterError;
+  if (!planner_->plan(state.pose, course_->course.parkingSpot, plan, error) &&
+      !tighterPlanner_->plan(state.pose, course_->course.parkingSpot, plan, tighterError)) {
+    giveUp(error + "; with tighter turns, " + tighterError);
     return;
   }
   std::string legs;

@@ -98,6 +98,7 @@ class Autopilot {
   CarShape car_;
   std::unique_ptr<OccupancyGrid> grid_;
   std::unique_ptr<Planner> planner_;
+  std::unique_ptr<Planner> tighterPlanner_;
   std::unique_ptr<PathFollower> follower_;
   std::vector<GateWatch> watches_;
   Controls pressed_;

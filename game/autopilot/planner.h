@@ -34,9 +34,11 @@ struct Plan {
 
 struct PlannerSettings {
   float clearance = 0.3f;  // kept between the body and every obstacle
-  float lockDegrees =
-      28;  // the steering the plan asks for, well short of the car's lock: the tyres slip
-  int maximumExpansions = 250000;
+  // The steering the plan asks for, well short of the car's lock: the tyres slip.
+  float lockDegrees = 28;
+  // Where no way is found so, a tighter plan is tried, with less steering to spare.
+  float tighterLockDegrees = 34;
+  int maximumExpansions = 100000;
 };
 
 class Planner {
@@ -68,7 +70,7 @@ class Planner {
   // left is short enough.
   static constexpr int kAnalyticEvery = 10;
   // The estimate counts for more than the cost so far: a slightly longer way, found sooner.
-  static constexpr float kHeuristicWeight = 1.5f;
+  static constexpr float kHeuristicWeight = 2.5f;
   static constexpr float kAnalyticWithin = 25;
 
   Planner(const OccupancyGrid& grid, const CarShape& car, PlannerSettings settings = {});

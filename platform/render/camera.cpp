@@ -1,5 +1,7 @@
 #include "platform/render/camera.h"
 
+#include <cmath>
+
 #include "platform/core/fields.h"
 #include "platform/core/transform.h"
 #include "platform/render/render_registry.h"
@@ -36,14 +38,26 @@ void Camera::describeFields(FieldVisitor& fields) {
   fields("backgroundColor", backgroundColor_);
   fields("depth", depth_);
   fields("cullingMask", cullingMask_);
+  fields("minimumAspect", minimumAspect_);
 }
 
 void Camera::setFieldOfView(float degrees) {
   fieldOfView_ = mathf::clamp(degrees, kSmallestFieldOfView, kLargestFieldOfView);
 }
 
+float Camera::drawnFieldOfView() const {
+  float shown = aspect();
+  if (minimumAspect_ <= 0 || shown >= minimumAspect_) {
+    return fieldOfView_;
+  }
+  float halfTangent = std::tan(fieldOfView_ * kDegToRad * 0.5f) * minimumAspect_ / shown;
+  return mathf::clamp(2.0f * std::atan(halfTangent) / kDegToRad, kSmallestFieldOfView,
+                      kLargestFieldOfView);
+}
+
 void Camera::copyFrom(const Camera& other) {
   fieldOfView_ = other.fieldOfView_;
+  minimumAspect_ = other.minimumAspect_;
   nearClip_ = other.nearClip_;
   farClip_ = other.farClip_;
   clearFlags_ = other.clearFlags_;
@@ -72,7 +86,7 @@ float Camera::aspect() const {
 }
 
 Mat4 Camera::projectionMatrix() const {
-  return Mat4::perspective(fieldOfView_, aspect(), nearClip_, farClip_);
+  return Mat4::perspective(drawnFieldOfView(), aspect(), nearClip_, farClip_);
 }
 
 Mat4 Camera::worldToCameraMatrix() const {
@@ -95,7 +109,7 @@ Vec3 Camera::worldToScreenPoint(Vec3 worldPoint) const {
 Vec3 Camera::screenToWorldPoint(Vec3 screenPoint) const {
   float ndcX = screenPoint.x / static_cast<float>(pixelWidth()) * 2.0f - 1.0f;
   float ndcY = screenPoint.y / static_cast<float>(pixelHeight()) * 2.0f - 1.0f;
-  float halfHeight = std::tan(fieldOfView_ * kDegToRad * 0.5f);
+  float halfHeight = std::tan(drawnFieldOfView() * kDegToRad * 0.5f);
   Vec3 inCamera{ndcX * halfHeight * aspect() * screenPoint.z, ndcY * halfHeight * screenPoint.z,
                 screenPoint.z};
   return transform().position() + transform().rotation() * inCamera;

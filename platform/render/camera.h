@@ -43,6 +43,13 @@ class Camera final : public Component {
   // Vertical field of view, degrees.
   float fieldOfView() const { return fieldOfView_; }
   void setFieldOfView(float degrees);
+  // On a picture narrower than this aspect (width over height; 0 for none) the camera shows as
+  // much across as it would at this aspect, and more above and below: a phone held upright still
+  // sees the whole width of the course.
+  float minimumAspect() const { return minimumAspect_; }
+  void setMinimumAspect(float aspect) { minimumAspect_ = aspect; }
+  // The vertical field of view drawn on the current picture, degrees.
+  float drawnFieldOfView() const;
   float nearClipPlane() const { return nearClip_; }
   void setNearClipPlane(float distance) { nearClip_ = distance; }
   float farClipPlane() const { return farClip_; }
@@ -87,6 +94,7 @@ class Camera final : public Component {
 
  private:
   float fieldOfView_ = kDefaultFieldOfView;
+  float minimumAspect_ = 0;
   float nearClip_ = kDefaultNearClip;
   float farClip_ = kDefaultFarClip;
   CameraClearFlags clearFlags_ = CameraClearFlags::skybox;

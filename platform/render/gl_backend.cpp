@@ -793,7 +793,7 @@ void GlBackend::drawSky(const Camera& camera, const CameraView& view) {
   float rotation[9];
   normalMatrixOf(view.cameraRotation, Vec3::one(), rotation);
   glUniformMatrix3fv(sky.cameraRotation, 1, GL_FALSE, rotation);
-  float tangentY = std::tan(camera.fieldOfView() * kDegToRad * 0.5f);
+  float tangentY = std::tan(camera.drawnFieldOfView() * kDegToRad * 0.5f);
   glUniform2f(sky.viewTangents, tangentY * camera.aspect(), tangentY);
   setColor3(sky.topColor, environment.skyTopColor);
   setColor3(sky.horizonColor, environment.skyHorizonColor);

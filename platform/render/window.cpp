@@ -100,8 +100,18 @@ std::unique_ptr<Window> Window::open(const WindowOptions& options, std::string& 
   if (options.resizable) {
     flags |= SDL_WINDOW_RESIZABLE;
   }
+  int width = std::max(options.width, 1);
+  int height = std::max(options.height, 1);
   if (options.fullscreen) {
     flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
+    // Made at the desktop's size from the start: with no window manager to grow it (a bare X
+    // server), a full-screen window would keep its windowed size while SDL reports the
+    // desktop's, and the picture would be drawn for a screen larger than the window.
+    SDL_DisplayMode desktop;
+    if (SDL_GetDesktopDisplayMode(0, &desktop) == 0) {
+      width = desktop.w;
+      height = desktop.h;
+    }
   }
   // Multisampling first; a driver that refuses it still gets a window.
 #if defined(__EMSCRIPTEN__)
@@ -115,9 +125,8 @@ std::unique_ptr<Window> Window::open(const WindowOptions& options, std::string& 
   for (std::size_t choice = 0; choice < sampleChoices.size(); ++choice) {
     int samples = sampleChoices[choice];
     setContextAttributes(samples);
-    state->window =
-        SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
-                         std::max(options.width, 1), std::max(options.height, 1), flags);
+    state->window = SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED,
+                                     SDL_WINDOWPOS_CENTERED, width, height, flags);
     if (state->window) {
       state->context = SDL_GL_CreateContext(state->window);
     }

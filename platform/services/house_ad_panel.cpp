@@ -13,6 +13,8 @@ namespace {
 constexpr const char* kRootName = "HouseAdvertisement";
 constexpr const char* kCloseName = "HouseAdvertisementClose";
 constexpr Vec2 kReferenceResolution{1280, 720};
+// Laid out as a landscape screen; a screen held upright shows it in a box of this shape.
+constexpr float kMinimumAspect = 4.0f / 3.0f;
 constexpr Color kBackdropColour{0.05f, 0.07f, 0.12f, 0.96f};
 constexpr Color kHeadlineColour{1.0f, 0.85f, 0.2f, 1.0f};
 constexpr Color kBodyColour{0.9f, 0.92f, 0.95f, 1.0f};
@@ -71,6 +73,7 @@ void HouseAdPanel::showAd(const PlacementContent& content) {
   canvas.setReferenceResolution(kReferenceResolution);
   canvas.setMatchWidthOrHeight(1);
   canvas.setSortingOrder(kSortingOrder);
+  canvas.setMinimumAspect(kMinimumAspect);
 
   // The backdrop receives touches, so nothing under the advertisement can be pressed.
   SceneObject& backdrop = engine.createObject("Backdrop", &root.transform());

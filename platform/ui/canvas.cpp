@@ -21,6 +21,23 @@ void Canvas::describeFields(FieldVisitor& fields) {
   fields("matchWidthOrHeight", matchWidthOrHeight_);
   fields("scaleFactor", constantScaleFactor_);
   fields("sortingOrder", sortingOrder_);
+  fields("minimumAspect", minimumAspect_);
+}
+
+UiRect Canvas::area() const {
+  float width = static_cast<float>(Input::screenWidth());
+  float height = static_cast<float>(Input::screenHeight());
+  if (!letterboxed()) {
+    return {0, 0, width, height};
+  }
+  float boxHeight = width / minimumAspect_;
+  return {0, (height - boxHeight) * 0.5f, width, boxHeight};
+}
+
+bool Canvas::letterboxed() const {
+  int height = Input::screenHeight();
+  return scaleMode_ == CanvasScaleMode::scaleWithScreenSize && minimumAspect_ > 0 && height > 0 &&
+         static_cast<float>(Input::screenWidth()) / static_cast<float>(height) < minimumAspect_;
 }
 
 float Canvas::scaleFactor() const {
@@ -30,15 +47,16 @@ float Canvas::scaleFactor() const {
   if (referenceResolution_.x <= 0 || referenceResolution_.y <= 0) {
     return 1.0f;
   }
-  float widthScale = std::log2(static_cast<float>(Input::screenWidth()) / referenceResolution_.x);
-  float heightScale = std::log2(static_cast<float>(Input::screenHeight()) / referenceResolution_.y);
+  UiRect box = area();
+  float widthScale = std::log2(box.width / referenceResolution_.x);
+  float heightScale = std::log2(box.height / referenceResolution_.y);
   return std::exp2(mathf::lerp(widthScale, heightScale, matchWidthOrHeight_));
 }
 
 Vec2 Canvas::size() const {
   float scale = scaleFactor();
-  return {static_cast<float>(Input::screenWidth()) / scale,
-          static_cast<float>(Input::screenHeight()) / scale};
+  UiRect box = area();
+  return {box.width / scale, box.height / scale};
 }
 
 bool Canvas::isRootCanvas() const {
@@ -59,8 +77,8 @@ Canvas& Canvas::rootCanvas() {
 void Canvas::placeOnScreen() {
   float scale = scaleFactor();
   Transform& t = transform();
-  t.setPosition({static_cast<float>(Input::screenWidth()) * 0.5f,
-                 static_cast<float>(Input::screenHeight()) * 0.5f, 0});
+  Vec2 centre = area().center();
+  t.setPosition({centre.x, centre.y, 0});
   t.setRotation(Quat::identity());
   t.setLocalScale({scale, scale, 1});
   if (RectTransform* rect = getComponent<RectTransform>()) {

@@ -6,12 +6,18 @@
 // and fitting the height (match 1) on a logarithmic scale, so a screen twice as wide and half
 // as high reads as the reference at match 0.5.
 //
+// A scaled canvas may ask for a `minimumAspect` (width over height): on a screen narrower than
+// that (a phone held upright) it is laid out in the widest box of that aspect, centred on the
+// screen, and the interface draws black bars above and below it, so a landscape layout keeps its
+// shape instead of crowding into the narrow width. Its scale still comes from that box.
+//
 // Canvases with a higher sorting order are drawn over (and take touches before) those with a
 // lower one; at the same order the one enabled later is on top. A canvas inside another takes
 // its parent's place in that order.
 
 #include "platform/core/component.h"
 #include "platform/core/math.h"
+#include "platform/ui/rect_transform.h"
 
 namespace platform {
 
@@ -33,6 +39,14 @@ class Canvas final : public Component {
   void setScaleFactor(float factor) { constantScaleFactor_ = factor; }
   int sortingOrder() const { return sortingOrder_; }
   void setSortingOrder(int order) { sortingOrder_ = order; }
+  // 0: the whole screen whatever its shape.
+  float minimumAspect() const { return minimumAspect_; }
+  void setMinimumAspect(float aspect) { minimumAspect_ = aspect; }
+
+  // The part of the screen the canvas is laid out in, in pixels from the bottom left.
+  UiRect area() const;
+  // True when the area leaves bars of the screen above and below it.
+  bool letterboxed() const;
 
   // Screen pixels per canvas unit, for the current screen.
   float scaleFactor() const;
@@ -57,6 +71,7 @@ class Canvas final : public Component {
   float matchWidthOrHeight_ = 0;
   float constantScaleFactor_ = 1;
   int sortingOrder_ = 0;
+  float minimumAspect_ = 0;
 };
 
 }  // namespace platform

@@ -167,6 +167,30 @@ struct UiRenderer::State {
     }
   }
 
+  // Black above and below a letterboxed canvas's area, under every canvas: the world outside the
+  // box a landscape layout keeps is not shown.
+  void drawLetterbox(int pixelWidth, int pixelHeight) {
+    for (Canvas* canvas : canvases) {
+      if (!canvas->letterboxed()) {
+        continue;
+      }
+      UiRect box = canvas->area();
+      float width = static_cast<float>(pixelWidth);
+      float top = static_cast<float>(pixelHeight);
+      addBar({0, 0}, width, box.yMin());
+      addBar({0, box.yMax()}, width, top - box.yMax());
+      return;
+    }
+  }
+  void addBar(Vec2 origin, float width, float height) {
+    if (width <= 0 || height <= 0) {
+      return;
+    }
+    ScreenFrame frame{origin, {width, 0}, {0, height}, width, height};
+    batch->add(batch->whiteTexture(), quadOf(frame, {0, 0, 1, 1, 0, 0, 1, 1}, true), Color::black(),
+               UiFill{}, UiShading::picture);
+  }
+
   void drawTree(SceneObject& object) {
     if (object.isDestroyed() || !object.activeInHierarchy()) {
       return;
@@ -460,6 +484,7 @@ void UiRenderer::drawOverlay(int pixelWidth, int pixelHeight) {
   state.stats = {};
   state.batch->begin();
   state.sortCanvases();
+  state.drawLetterbox(pixelWidth, pixelHeight);
   for (Canvas* canvas : state.canvases) {
     state.drawTree(canvas->sceneObject());
   }

@@ -108,13 +108,21 @@ class ScreensTest : public executable_run::DataFolderTest<> {
   // unless `presets` says otherwise, so the first lesson stays away.
   Shot takeLevelOne(const std::string& name, const std::filesystem::path& inputs, double at,
                     const std::string& presets = kLessonSeen) {
+    return take(name, inputs, at, presets, "--windowed 1280x720", executable_run::kOffscreen,
+                kWidth, kHeight);
+  }
+
+  // The same with the window given by `window` (a size or --fullscreen), run behind `prefix`.
+  Shot take(const std::string& name, const std::filesystem::path& inputs, double at,
+            const std::string& presets, const std::string& window, const std::string& prefix,
+            int width, int height) {
     std::filesystem::path file = kShots / (name + ".png");
     std::filesystem::remove(file);
     executable_run::RunResult run = executable_run::run(
-        presets + " --level 1 --windowed 1280x720 --data-dir '" + dataDir.string() +
-            "' --inputs '" + inputs.string() + "' --screenshot '" + file.string() + "' --at " +
-            std::to_string(at) + " --seconds " + std::to_string(at + 0.2) + " --report -",
-        executable_run::kOffscreen);
+        presets + " --level 1 " + window + " --data-dir '" + dataDir.string() + "' --inputs '" +
+            inputs.string() + "' --screenshot '" + file.string() + "' --at " + std::to_string(at) +
+            " --seconds " + std::to_string(at + 0.2) + " --report -",
+        prefix);
     Shot shot;
     if (run.out.find("cannot open a window") != std::string::npos) {
       skipReason = run.out;
@@ -129,8 +137,8 @@ class ScreensTest : public executable_run::DataFolderTest<> {
       shot.rgb.assign(pixels, pixels + static_cast<std::size_t>(shot.width) * shot.height * 3);
       stbi_image_free(pixels);
     }
-    EXPECT_EQ(shot.width, kWidth);
-    EXPECT_EQ(shot.height, kHeight);
+    EXPECT_EQ(shot.width, width);
+    EXPECT_EQ(shot.height, height);
     return shot;
   }
 
@@ -232,6 +240,50 @@ TEST_F(ScreensTest, ParkingLevelOneShowsTheCompletePanelWithThreeStars) {
   EXPECT_GE(buttonTop - starsBottom, kRoomPixels)
       << "stars down to row " << starsBottom << ", first button from row " << buttonTop;
   EXPECT_EQ(shot.count(0.86f, 0.60f, 0.98f, 0.96f, kPedalGreen), 0);
+}
+
+// A phone held upright: level 1 in a landscape box across the middle, black above and below,
+// with the car, the spot and every control inside the box.
+TEST_F(ScreensTest, APortraitScreenShowsTheLevelInALandscapeBox) {
+  constexpr int kPortraitWidth = 720;
+  constexpr int kPortraitHeight = 1280;
+  Shot shot =
+      take("level1_portrait", kInputs / "start_level1.json", 6.0, kLessonSeen,
+           "--windowed 720x1280", executable_run::kOffscreen, kPortraitWidth, kPortraitHeight);
+  if (!skipReason.empty()) {
+    GTEST_SKIP() << "no offscreen GL here: " << skipReason;
+  }
+  ASSERT_FALSE(shot.rgb.empty());
+  // The 720 x 540 box runs from row 370 to row 910.
+  const ColourTest black = [](Rgb c) { return c.r < 0.02f && c.g < 0.02f && c.b < 0.02f; };
+  EXPECT_GT(shot.share(0, 0, 1, 0.28f, black), 0.99f) << "the bar above";
+  EXPECT_GT(shot.share(0, 0.72f, 1, 1, black), 0.99f) << "the bar below";
+  EXPECT_GT(shot.share(0.40f, 0.45f, 0.60f, 0.6f, kCarRed), 0.25f);
+  EXPECT_GT(shot.count(0.42f, 0.36f, 0.58f, 0.42f, kSpotGreen), 300);
+  EXPECT_GT(shot.count(0.0f, 0.29f, 0.1f, 0.37f, kWhite), 400) << "pause, top left of the box";
+  EXPECT_GT(shot.count(0.84f, 0.55f, 0.96f, 0.71f, kPedalGreen), 1500) << "the accelerator";
+  EXPECT_GT(shot.count(0.02f, 0.52f, 0.33f, 0.71f, kWheelGrey), 4000) << "the wheel";
+}
+
+// Full screen on a bare X server with no window manager to grow the window: the game still takes
+// the whole desktop and lays its controls out by it.
+TEST_F(ScreensTest, FullScreenFillsTheDesktopWithTheControlsInItsCorners) {
+  if (std::system("command -v xvfb-run > /dev/null 2>&1") != 0) {
+    GTEST_SKIP() << "no xvfb-run here";
+  }
+  constexpr int kDesktopWidth = 1920;
+  constexpr int kDesktopHeight = 1080;
+  Shot shot =
+      take("level1_fullscreen", kInputs / "start_level1.json", 6.0, kLessonSeen, "--fullscreen",
+           "xvfb-run -a -s '-screen 0 1920x1080x24' ", kDesktopWidth, kDesktopHeight);
+  if (!skipReason.empty()) {
+    GTEST_SKIP() << "no GL under the X server here: " << skipReason;
+  }
+  ASSERT_FALSE(shot.rgb.empty());
+  EXPECT_GT(shot.share(0.40f, 0.40f, 0.60f, 0.80f, kCarRed), 0.25f);
+  EXPECT_GT(shot.count(0.0f, 0.0f, 0.1f, 0.17f, kWhite), 2000) << "pause, top left";
+  EXPECT_GT(shot.count(0.86f, 0.60f, 0.98f, 0.96f, kPedalGreen), 6000) << "accelerator";
+  EXPECT_GT(shot.count(0.40f, 0.03f, 0.60f, 0.13f, kStarGold), 4000) << "the stars on top";
 }
 
 }  // namespace

@@ -18,6 +18,7 @@
 #include "platform/services/links.h"
 #include "platform/store/progress.h"
 #include "platform/ui/button.h"
+#include "platform/ui/canvas.h"
 #include "platform/ui/image.h"
 #include "platform/ui/rect_transform.h"
 #include "platform/ui/text.h"
@@ -246,16 +247,19 @@ class MenuLayoutTest : public MenuSceneTest,
 TEST_P(MenuLayoutTest, ButtonsStayOnTheRightAndClearOfTheCarOnShow) {
   auto [width, height] = GetParam();
   open(width, height);
-  float w = static_cast<float>(width), h = static_cast<float>(height);
+  // Laid out in the menu's area: the screen held sideways, a landscape box held upright.
+  platform::UiRect area = path("MainMenuPanel").getComponent<platform::Canvas>()->area();
+  float w = area.xMax(), h = area.height;
   // The car on show stands in the middle of the left half.
-  platform::UiRect car{w * 0.2f, h * 0.3f, w * 0.25f, h * 0.35f};
+  platform::UiRect car{w * 0.2f, area.y + h * 0.3f, w * 0.25f, h * 0.35f};
   for (const char* button :
        {"MainMenuPanel/PlayButton", "MainMenuPanel/GarageButton", "MainMenuPanel/MoreGamesButton",
         "MainMenuPanel/PrivacyButton", "MainMenuPanel/RateButton"}) {
     platform::UiRect r = screenRect(button);
     EXPECT_GE(r.xMin(), car.xMax()) << button;
     EXPECT_LE(r.xMax(), w) << button;
-    EXPECT_GE(r.yMin(), 0) << button;
+    EXPECT_GE(r.yMin(), area.y) << button;
+    EXPECT_LE(r.yMax(), area.yMax()) << button;
   }
   EXPECT_LT(screenRect(kPromotionPicture).xMax(), screenRect("MainMenuPanel/Title").xMin())
       << "the promotion placement and the title do not overlap";
@@ -275,7 +279,7 @@ TEST_P(MenuLayoutTest, ButtonsStayOnTheRightAndClearOfTheCarOnShow) {
 
 INSTANTIATE_TEST_SUITE_P(AspectRatios, MenuLayoutTest,
                          ::testing::Values(std::pair{1024, 768}, std::pair{1280, 720},
-                                           std::pair{2520, 1080}),
+                                           std::pair{2520, 1080}, std::pair{720, 1280}),
                          [](const auto& info) {
                            return std::to_string(info.param.first) + "x" +
                                   std::to_string(info.param.second);

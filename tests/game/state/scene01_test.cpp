@@ -14,6 +14,7 @@
 #include "platform/core/engine.h"
 #include "platform/input/input_system.h"
 #include "platform/store/progress.h"
+#include "platform/ui/canvas.h"
 #include "platform/ui/graphic.h"
 #include "platform/ui/rect_transform.h"
 #include "platform/ui/ui_event_system.h"
@@ -28,6 +29,9 @@ class Scene01Test : public ::testing::TestWithParam<std::pair<int, int>>, protec
     auto* rect = engine.find(path)->getComponent<platform::RectTransform>();
     auto corners = rect->worldCorners();
     return {corners[0].x, corners[0].y, corners[2].x - corners[0].x, corners[2].y - corners[0].y};
+  }
+  platform::UiRect controlsArea() {
+    return engine.find("Controls")->getComponent<platform::Canvas>()->area();
   }
 };
 
@@ -46,10 +50,16 @@ TEST_P(Scene01Test, RunsALevelAndKeepsTheControlsInTheirCorners) {
   EXPECT_EQ(platform::Progress::getInt(keys::kController), General::kSteeringMethod);
   EXPECT_TRUE(general->thisCarController) << "the Vantor registered itself";
 
-  float w = static_cast<float>(width), h = static_cast<float>(height);
-  platform::UiRect pedal = screenRect("Controls/Accelerator");
-  platform::UiRect wheel = screenRect("Controls/SteeringWheelParent");
-  platform::UiRect pause = screenRect("Controls/PauseButton");
+  // The corners are those of the area the controls are laid out in: the whole screen held
+  // sideways, a landscape box across the middle of a screen held upright.
+  platform::UiRect area = controlsArea();
+  float w = area.width, h = area.height;
+  auto inArea = [&](platform::UiRect r) {
+    return platform::UiRect{r.x - area.x, r.y - area.y, r.width, r.height};
+  };
+  platform::UiRect pedal = inArea(screenRect("Controls/Accelerator"));
+  platform::UiRect wheel = inArea(screenRect("Controls/SteeringWheelParent"));
+  platform::UiRect pause = inArea(screenRect("Controls/PauseButton"));
   EXPECT_GT(pedal.xMin(), w * 0.5f);
   EXPECT_LT(pedal.yMax(), h * 0.5f);
   EXPECT_LT(wheel.xMax(), w * 0.5f);
@@ -121,6 +131,11 @@ TEST_P(Scene01Test, NoTwoControlsOverlapAndEachTakesTheTouchesOnIt) {
         << "the start element is shown until it is used";
     for (std::size_t a = 0; a < shown.size(); ++a) {
       std::string pathA = "Controls/" + shown[a]->sceneObject().name();
+      platform::UiRect rectA = screenRect(pathA.c_str());
+      EXPECT_TRUE(rectA.xMin() >= 0 && rectA.yMin() >= 0 &&
+                  rectA.xMax() <= static_cast<float>(width) &&
+                  rectA.yMax() <= static_cast<float>(height))
+          << pathA << " is cut off by the screen's edge";
       for (std::size_t b = a + 1; b < shown.size(); ++b) {
         std::string pathB = "Controls/" + shown[b]->sceneObject().name();
         EXPECT_FALSE(overlap(screenRect(pathA.c_str()), screenRect(pathB.c_str())))
@@ -139,7 +154,9 @@ TEST_P(Scene01Test, NoTwoControlsOverlapAndEachTakesTheTouchesOnIt) {
 
 INSTANTIATE_TEST_SUITE_P(AspectRatios, Scene01Test,
                          ::testing::Values(std::pair{1024, 768}, std::pair{1280, 720},
-                                           std::pair{2520, 1080}),
+                                           std::pair{2520, 1080}, std::pair{1920, 1080},
+                                           std::pair{2560, 1440}, std::pair{720, 1280},
+                                           std::pair{1080, 2400}),
                          [](const auto& info) {
                            return std::to_string(info.param.first) + "x" +
                                   std::to_string(info.param.second);

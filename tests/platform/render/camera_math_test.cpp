@@ -50,6 +50,22 @@ TEST_F(CameraMathTest, FieldOfViewSetsWhereOffAxisPointsLand) {
   EXPECT_NEAR(camera->worldToScreenPoint({0, top * 0.25f, distance}).y, kHeight * 0.75f, 1e-2f);
 }
 
+// Held upright, a camera with a minimum aspect keeps the width it shows at that aspect and
+// shows more above and below; at the aspect or wider its field of view is as configured.
+TEST_F(CameraMathTest, ANarrowScreenShowsTheWidthOfTheMinimumAspect) {
+  const float distance = 10;
+  camera->setMinimumAspect(4.0f / 3.0f);
+  EXPECT_EQ(camera->drawnFieldOfView(), camera->fieldOfView()) << "800 x 600 is 4:3";
+  float rightAt43 = distance * std::tan(30.0f * kDegToRad) * 4.0f / 3.0f;
+  Screen::setSize(600, 1200);
+  EXPECT_GT(camera->drawnFieldOfView(), camera->fieldOfView());
+  EXPECT_NEAR(camera->worldToScreenPoint({rightAt43, 0, distance}).x, 600, 1e-2f);
+  Vec3 back = camera->screenToWorldPoint({600, 600, distance});
+  EXPECT_NEAR(back.x, rightAt43, 1e-3f);
+  camera->setMinimumAspect(0);
+  EXPECT_EQ(camera->drawnFieldOfView(), camera->fieldOfView()) << "without one, as configured";
+}
+
 TEST_F(CameraMathTest, TurnedCameraSeesAlongItsForward) {
   camera->transform().setPosition({0, 5, 0});
   camera->transform().setEulerAngles({90, 0, 0});  // straight down

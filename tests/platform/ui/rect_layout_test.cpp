@@ -143,5 +143,48 @@ TEST(CanvasScale, MatchesWidthOrHeightAsConfigured) {
   }
 }
 
+// A landscape layout on a screen held upright: laid out in the widest 4:3 box across the middle,
+// scaled by that box; a screen at 4:3 or wider, or a canvas with no minimum, uses the whole
+// screen.
+TEST(CanvasScale, AScreenNarrowerThanTheMinimumAspectGetsABoxAcrossItsMiddle) {
+  struct Case {
+    int width, height;
+    float minimumAspect;
+    UiRect area;
+  };
+  const Case cases[] = {
+      {720, 1280, 4.0f / 3.0f, {0, 370, 720, 540}},
+      {1024, 768, 4.0f / 3.0f, {0, 0, 1024, 768}},
+      {2520, 1080, 4.0f / 3.0f, {0, 0, 2520, 1080}},
+      {720, 1280, 0, {0, 0, 720, 1280}},
+  };
+  for (const Case& c : cases) {
+    Engine engine;
+    InputSystem::current().setScreenSize(c.width, c.height);
+    Canvas& canvas = engine.createObject("Canvas").addComponent<Canvas>();
+    canvas.setScaleMode(CanvasScaleMode::scaleWithScreenSize);
+    canvas.setReferenceResolution({1280, 720});
+    canvas.setMatchWidthOrHeight(1);
+    canvas.setMinimumAspect(c.minimumAspect);
+    SCOPED_TRACE(testing::Message()
+                 << c.width << "x" << c.height << " at least " << c.minimumAspect);
+    UiRect area = canvas.area();
+    EXPECT_NEAR(area.y, c.area.y, 1e-3f);
+    EXPECT_NEAR(area.width, c.area.width, 1e-3f);
+    EXPECT_NEAR(area.height, c.area.height, 1e-3f);
+    EXPECT_EQ(canvas.letterboxed(), area.height < static_cast<float>(c.height));
+    EXPECT_NEAR(canvas.scaleFactor(), area.height / 720, 1e-4f);
+    // A control in the top-left corner sits in the box's corner, not the screen's.
+    SceneObject& corner = engine.createObject("Corner", &canvas.transform());
+    auto& rect = corner.addComponent<RectTransform>();
+    rect.setAnchorMin({0, 1});
+    rect.setAnchorMax({0, 1});
+    rect.setPivot({0, 1});
+    rect.setSizeDelta({100, 100});
+    rect.refresh();
+    EXPECT_NEAR(rect.worldCorners()[1].y, area.yMax(), 1e-2f);
+  }
+}
+
 }  // namespace
 }  // namespace platform
