@@ -1,6 +1,7 @@
 #include "app/input_replay.h"
 
 #include "platform/core/engine.h"
+#include "platform/core/json_text.h"
 #include "platform/core/log.h"
 #include "platform/input/input_system.h"
 #include "platform/scene/component_registry.h"
@@ -72,12 +73,14 @@ void callLevelOperation(platform::Engine& engine, const platform::ComponentRegis
   const platform::ComponentType* controller = registry.find(kLevelControllerType);
   platform::Component* target = controller ? findComponent(engine, *controller) : nullptr;
   if (!target) {
-    platform::Log::warning("no level controller in this scene for \"" + call.name + "\"");
+    platform::Log::warning("no level controller in this scene for \"" +
+                           platform::quotedForLine(call.name) + "\"");
     return;
   }
   auto operation = controller->operations.find(call.name);
   if (operation == controller->operations.end()) {
-    platform::Log::warning("the level controller has no operation \"" + call.name + "\"");
+    platform::Log::warning("the level controller has no operation \"" +
+                           platform::quotedForLine(call.name) + "\"");
     return;
   }
   operation->second.call(*target, call.argument);
@@ -138,12 +141,13 @@ bool InputReplay::check(std::string& error) const {
     }
     if (!operation) {
       error = "event " + std::to_string(i) + " (at " + std::to_string(event.at) +
-              " s): no operation \"" + event.name + "\" of the level controller";
+              " s): no operation \"" + platform::quotedForLine(event.name) +
+              "\" of the level controller";
       return false;
     }
     if (!argumentFits(operation->argument, event.argument)) {
       error = "event " + std::to_string(i) + " (at " + std::to_string(event.at) + " s): \"" +
-              event.name + "\" is given the wrong kind of argument";
+              platform::quotedForLine(event.name) + "\" is given the wrong kind of argument";
       return false;
     }
   }
@@ -201,8 +205,8 @@ void InputReplay::play(platform::Engine& engine, const ScriptEvent& event,
 void InputReplay::call(platform::Engine& engine, const ScriptEvent& event) {
   platform::Component* target = controller_ ? findComponent(engine, *controller_) : nullptr;
   if (!target) {
-    platform::Log::warning("input file: no level controller in this scene for \"" + event.name +
-                           "\"");
+    platform::Log::warning("input file: no level controller in this scene for \"" +
+                           platform::quotedForLine(event.name) + "\"");
     return;
   }
   controller_->operations.find(event.name)->second.call(*target, event.argument);
@@ -213,7 +217,8 @@ void InputReplay::press(platform::Engine& engine, const ScriptEvent& event) {
   platform::RectTransform* rect =
       object ? object->getComponent<platform::RectTransform>() : nullptr;
   if (!rect) {
-    platform::Log::warning("input file: no control \"" + event.name + "\" to press");
+    platform::Log::warning("input file: no control \"" + platform::quotedForLine(event.name) +
+                           "\" to press");
     return;
   }
   platform::Vec3 sum;

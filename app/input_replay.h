@@ -30,6 +30,8 @@ class InputRecorder {
   // What the back ends fed since the last frame, stamped with the time before the frame.
   void recordFed(double now);
   void recordCall(const platform::ScriptEvent& call);
+  // The seed of the run's draws, so the recording replays them too.
+  void recordSeed(std::uint32_t seed) { script_.seed = seed; }
   bool write(const std::filesystem::path& file) const { return script_.write(file); }
 
  private:

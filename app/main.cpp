@@ -25,6 +25,7 @@
 #include "platform/core/frame_loop.h"
 #include "platform/core/json_text.h"
 #include "platform/core/log.h"
+#include "platform/core/random.h"
 #include "platform/input/input_system.h"
 #include "platform/input/sdl_input.h"
 #include "platform/render/renderer.h"
@@ -44,15 +45,27 @@ namespace {
 constexpr const char* kApplicationName = "tight-spot";
 constexpr const char* kWindowTitle = "Tight Spot";
 constexpr const char* kFirstScene = "MainMenu - Baked";
-// What the house advertisements say.
+// What the house advertisements say and show: the harbour poster the game paints for our other
+// games, and a button to the page of them.
 const platform::HouseAdContent kHouseAd{"More from the Tight Spot garage",
-                                        "New cars and new courses are on their way.", "X",
-                                        "Stay to the end for your reward."};
+                                        "New cars and new courses are on their way.",
+                                        "X",
+                                        "Stay to the end for your reward.",
+                                        "promo_harbour",
+                                        "See our games",
+                                        "https://tightspot.example/more-games"};
 constexpr int kBadUsage = 2;
+constexpr const char* kNoDisplayLine =
+    "there is no display to open a window on: play with --headless, or under xvfb-run "
+    "(xvfb-run scripts/play)";
 constexpr int kFailedRun = 1;
 constexpr double kClockTolerance = 1e-9;
 // --until-end lets the end sequence store the result and show its panel before stopping.
 constexpr double kEndSettleSeconds = 3.0;
+// A screenshot run draws only from this long before its moment: the frames before are
+// simulated as in a headless run, and these few let everything drawn settle (render textures,
+// the shadow map) before the picture is taken.
+constexpr double kScreenshotWarmUpSeconds = 0.25;
 
 // A refusal is one line, whatever the argument it quotes holds.
 constexpr std::size_t kMaxRefusalBytes = 1000;
@@ -63,6 +76,11 @@ int fail(const std::string& line, int status = kBadUsage) {
 }
 
 // A name too long for the file system or a link that loops is just a scene that is not there.
+// Video drivers that draw where no one looks.
+bool isInvisible(const std::string& videoDriver) {
+  return videoDriver == "offscreen" || videoDriver == "dummy";
+}
+
 bool sceneExists(const std::string& name) {
   std::filesystem::path file = platform::AssetLibrary::root() / platform::kSceneFolder /
                                (name + std::string(platform::kSceneFileExtension));
@@ -275,17 +293,22 @@ std::optional<int> Run::start(int argc, char** argv) {
       !platform::InputScript::read(options.inputsPath, inputs, inputError)) {
     return fail(inputError);
   }
+  // Every draw of the run comes from one seed: a replay draws what its recorded run drew.
+  platform::Random::setSeed(options.seed  ? *options.seed
+                            : inputs.seed ? *inputs.seed
+                                          : platform::Random::seedFromClock());
 
   dataDir = options.dataDir.empty() ? platform::ProgressStore::defaultFolder(kApplicationName)
                                     : std::filesystem::path(options.dataDir);
   auto store = platform::ProgressStore::open(dataDir);
-  if (!options.dataDir.empty() && !store->isPersistent()) {
-    return fail("cannot keep progress in '" + options.dataDir + "'");
-  }
   if (!logging.start(options.logPath)) {
     return fail("cannot write the log to '" + options.logPath + "'");
   }
+  // Storage that cannot be written is no reason to stop: the store has said why, and the game
+  // plays on from memory.
   platform::Progress::install(std::move(store));
+  // Before the presets: a total given on the command line is what the run is to start with.
+  game::repairProgress();
   for (const app::PresetKey& preset : options.presets) {
     writePreset(preset);
   }
@@ -299,15 +322,21 @@ std::optional<int> Run::start(int argc, char** argv) {
   platform::Links::setHeadless(options.headless);
 
   // A screenshot from a machine with no display is drawn offscreen.
-  if (!options.screenshotPath.empty() && !std::getenv("DISPLAY") &&
-      !std::getenv("SDL_VIDEODRIVER")) {
+  bool driverChosen = std::getenv("SDL_VIDEODRIVER") != nullptr;
+  if (!options.screenshotPath.empty() && !std::getenv("DISPLAY") && !driverChosen) {
     setenv("SDL_VIDEODRIVER", "offscreen", 1);
+    driverChosen = true;
   }
   if (!options.headless) {
     std::string error;
     window = platform::Window::open(windowOptions(options), error);
     if (!window) {
       return fail("cannot open a window: " + error + " (--headless runs without one)", kFailedRun);
+    }
+    // With no display the video system falls back to a window nobody can see, and the game
+    // would run on unseen for ever.
+    if (!driverChosen && isInvisible(window->videoDriver())) {
+      return fail(kNoDisplayLine);
     }
   }
 
@@ -341,6 +370,7 @@ std::optional<int> Run::start(int argc, char** argv) {
   }
   if (!options.recordPath.empty()) {
     feeding.recorder.emplace();
+    feeding.recorder->recordSeed(platform::Random::seed());
   }
   loader.emplace(registry);
   loader->install(engine);
@@ -390,6 +420,9 @@ bool Run::windowFrame() {
     game::pauseLevelOnInterruption();
   }
   feeding.beforeFrame(engine);
+  renderer->setDrawing(!screenshotDue ||
+                       engine.time().unscaledTime + kScreenshotWarmUpSeconds + kClockTolerance >=
+                           *options.screenshotAt);
   engine.runFrame(frameSeconds);
   if (platform::InputSystem::current().keyDown(platform::Key::f12)) {
     saveKeyedScreenshot(*renderer, dataDir);
@@ -404,10 +437,13 @@ bool Run::windowFrame() {
       return false;
     }
   }
-  window->present();
-  if (firstFrame) {
-    firstFrame = false;
-    logFirstFramePresented(started);
+  // A frame that drew nothing leaves the window showing what it showed.
+  if (renderer->drawing()) {
+    window->present();
+    if (firstFrame) {
+      firstFrame = false;
+      logFirstFramePresented(started);
+    }
   }
   float paced = window->paceFrame(scripted ? 0 : engine.targetFrameRate());
   frameSeconds = scripted ? platform::kHeadlessFrameSeconds : paced;
@@ -426,6 +462,7 @@ int Run::finish() {
     if (feeding.autopilot) {
       report.autopilot = feeding.autopilot->report();
     }
+    report.seed = platform::Random::seed();
     if (!app::writeReport(report, *options.reportPath)) {
       return fail("cannot write the report to '" + *options.reportPath + "'", kFailedRun);
     }

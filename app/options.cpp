@@ -79,6 +79,17 @@ ParseResult parseOptions(const std::vector<std::string>& arguments) {
         return result;
       }
       options.level = level;
+    } else if (argument == "--seed") {
+      std::uint32_t seed = 0;
+      if (!value(text)) {
+        return result;
+      }
+      auto [next, error] = std::from_chars(text.data(), text.data() + text.size(), seed);
+      if (text.empty() || error != std::errc() || next != text.data() + text.size()) {
+        result.error = "--seed needs a whole number from 0 to 4294967295, not '" + text + "'";
+        return result;
+      }
+      options.seed = seed;
     } else if (argument == "--inputs") {
       if (!value(options.inputsPath)) {
         return result;
@@ -205,6 +216,9 @@ A 3D car-parking game. With no options it opens a window and starts at the main 
   --autopilot          the level drives itself: it plans a way into the parking spot and
                        drives it with the player's buttons (with --record, writes an input
                        file of the run)
+  --seed N             draw every chance of the run (praise, promoted games, pictures) from
+                       seed N (0-4294967295); by default the seed of the --inputs file, else
+                       the clock's; recordings and reports carry the seed
   --log FILE           write every diagnostic line to FILE, prefixed by its level
   --no-analytics       send no analytics events
   --screenshot FILE --at S

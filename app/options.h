@@ -2,6 +2,7 @@
 
 // The command line of tight-spot.
 
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <vector>
@@ -43,6 +44,8 @@ struct Options {
   // resolution so the same file always gives the same picture.
   std::optional<float> renderScale;
   bool autopilot = false;
+  // Every draw of the run comes from this seed; unset: the input file's, else the clock's.
+  std::optional<std::uint32_t> seed;
 };
 
 struct ParseResult {

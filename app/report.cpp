@@ -48,7 +48,7 @@ std::string toJson(const RunReport& report) {
        << ", \"outcome\": " << jsonText(level.outcome) << ", \"stars\": " << level.stars
        << ", \"crashes\": " << level.crashes << ", \"seconds\": " << std::setprecision(3)
        << report.secondsPlayed << std::setprecision(6) << ", \"frames\": " << report.frames
-       << ", \"car\": ";
+       << ", \"seed\": " << report.seed << ", \"car\": ";
   if (level.car) {
     const platform::Vec3& p = level.car->position;
     json << "{\"name\": " << jsonText(level.car->name) << ", \"position\": [" << p.x << ", " << p.y

@@ -2,6 +2,7 @@
 
 // The JSON summary a run writes at exit (--report).
 
+#include <cstdint>
 #include <optional>
 #include <string>
 
@@ -15,6 +16,8 @@ struct RunReport {
   long frames = 0;
   game::LevelSummary level;
   std::optional<game::AutopilotReport> autopilot;
+  // The seed every draw of the run came from: --seed with it plays the same run again.
+  std::uint32_t seed = 0;
 };
 
 std::string toJson(const RunReport& report);

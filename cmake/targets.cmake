@@ -13,7 +13,8 @@ function(tight_spot_test name)
   add_executable(${name} ${ARG_SOURCES})
   target_link_libraries(${name} PRIVATE ${ARG_DEPS} GTest::gtest GTest::gmock GTest::gtest_main)
   target_compile_definitions(${name} PRIVATE TIGHT_SPOT_SOURCE_DIR="${PROJECT_SOURCE_DIR}")
-  gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60 PROPERTIES TIMEOUT 300)
+  # Tests that draw in software GL get two llvmpipe threads, not one per core: many run at once.
+  gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60 PROPERTIES TIMEOUT 300 ENVIRONMENT LP_NUM_THREADS=2)
 endfunction()
 
 # tight_spot_bench(NAME SOURCES... DEPS targets...) declares one Google Benchmark executable.

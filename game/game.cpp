@@ -16,6 +16,7 @@
 #include "game/state/game_manager.h"
 #include "game/state/level_choice.h"
 #include "game/state/level_outcome.h"
+#include "game/state/star_total.h"
 #include "game/state/state_components.h"
 #include "game/tutorials/tutorial_components.h"
 #include "game/vehicle/car_bodies.h"
@@ -47,6 +48,10 @@ void applyPlayerSettings() {
 void registerAssets() {
   promotion_pictures::registerPromotionPictures();
   car_bodies::registerCarBodies();
+}
+
+void repairProgress() {
+  repairStarTotal();
 }
 
 bool storeLevelChoice(int level, std::string& error) {

@@ -32,6 +32,10 @@ inline constexpr const char* kGameplayScene = "Scene01";
 inline constexpr int kFirstLevel = Level::kFirstNumber;
 inline constexpr int kLastLevel = Level::kLastNumber;
 
+// Mends what a store written by an older build may hold (a star total that disagrees with the
+// level ratings), once the store is installed and before anything reads it.
+void repairProgress();
+
 // Chooses level N before the gameplay scene loads, as its button in the menu would (one rule
 // for both, game/state/level_choice.h). False, with the line "level N is locked", when it
 // cannot be started.

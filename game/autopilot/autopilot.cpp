@@ -92,7 +92,34 @@ void Autopilot::watchGates(double now) {
       watch.openSince = now;
     }
     watch.wasOpen = open;
+    // How fast it is seen to open: an arm rising, a block sinking.
+    float shut = gate.shutness();
+    if (watch.seenAt >= 0 && now > watch.seenAt) {
+      watch.opening = static_cast<float>((watch.shut - shut) / (now - watch.seenAt));
+    }
+    watch.shut = shut;
+    watch.seenAt = now;
   }
+}
+
+bool Autopilot::openWindow(std::size_t i, double now, double& from, double& until) const {
+  const GateView& gate = course_->gates[i];
+  const GateWatch& watch = watches_[i];
+  float openFor = gate.kind == GateKind::arm ? kArmOpenSeconds : kBlockDownSeconds;
+  if (gate.open()) {
+    if (watch.openSince < 0) {
+      return false;  // open since before it was watched: for how long more is not known
+    }
+    from = now;
+    until = watch.openSince + openFor;
+    return until > now;
+  }
+  if (watch.opening <= 0) {
+    return false;
+  }
+  from = now + watch.shut / watch.opening;
+  until = from + openFor;
+  return true;
 }
 
 void Autopilot::plan() {
@@ -138,32 +165,53 @@ void Autopilot::notePlanningSeconds(double seconds) {
 
 void Autopilot::placeGatesOnPlan() {
   const Plan& plan = follower_->plan();
-  float grow = plannerSettings_.clearance + kBarrierMargin;
+  // The car waits a margin short of a barrier, but has passed it once clear by the clearance.
+  float nearing = plannerSettings_.clearance + kBarrierMargin;
+  float clear = plannerSettings_.clearance;
+  std::vector<std::size_t> onTheWay;
   for (std::size_t i = 0; i < watches_.size(); ++i) {
     GateWatch& watch = watches_[i];
     watch.enter = watch.leave = -1;
     watch.committed = false;
+    watch.leader = -1;
     GroundRect gate = course_->course.gates[i].box.groundRect();
     for (const PathPoint& p : plan.points) {
-      if (overlaps(bodyRect(p.pose, car_, grow), gate)) {
-        if (watch.enter < 0) {
-          watch.enter = p.distance;
-        }
+      if (watch.enter < 0 && overlaps(bodyRect(p.pose, car_, nearing), gate)) {
+        watch.enter = p.distance;
+      }
+      if (overlaps(bodyRect(p.pose, car_, clear), gate)) {
         watch.leave = p.distance;
       }
     }
+    if (watch.enter < 0) {
+      continue;
+    }
+    watch.leave = std::max(watch.leave, watch.enter);
     // Already in its way: it cannot be waited for, only driven out of.
-    if (watch.enter == 0) {
-      watch.committed = true;
+    watch.committed = watch.enter == 0;
+    onTheWay.push_back(i);
+  }
+  // Barriers too close together to wait between are passed together, waited for before the
+  // first of them.
+  std::sort(onTheWay.begin(), onTheWay.end(),
+            [&](std::size_t a, std::size_t b) { return watches_[a].enter < watches_[b].enter; });
+  for (std::size_t k = 1; k < onTheWay.size(); ++k) {
+    GateWatch& before = watches_[onTheWay[k - 1]];
+    GateWatch& after = watches_[onTheWay[k]];
+    if (after.enter < before.leave) {
+      after.leader = before.leader >= 0 ? before.leader : static_cast<int>(onTheWay[k - 1]);
     }
   }
 }
 
-// The distance along the plan the car must not pass now: the nearest shut barrier ahead.
-float Autopilot::holdPoint(double now) {
+// The distance along the plan the car must not pass now: the nearest shut barrier ahead. A
+// barrier (with those chained to it) is passed once each will be open all the while the car
+// crosses its place at the passing speed.
+float Autopilot::holdPoint(double now, float speed) {
   float here = follower_->distanceAlong();
   float hold = -1;
   hurry_ = false;
+  double start = now + (std::fabs(speed) < kPassingSpeed / 2 ? kStartingOff : 0);
   for (std::size_t i = 0; i < watches_.size(); ++i) {
     GateWatch& watch = watches_[i];
     if (watch.enter < 0 || here > watch.leave) {
@@ -173,12 +221,28 @@ float Autopilot::holdPoint(double now) {
       hurry_ = hurry_ || here >= watch.enter - kHurryBefore;
       continue;
     }
-    const GateView& gate = course_->gates[i];
-    float openFor = gate.kind == GateKind::arm ? kArmOpenSeconds : kBlockDownSeconds;
-    double left = watch.openSince < 0 ? -1 : openFor - (now - watch.openSince);
-    float crossing = (watch.leave - here) / kPassingSpeed + kPassingSpare;
-    if (gate.open() && left >= crossing) {
-      watch.committed = true;
+    if (watch.leader >= 0) {
+      continue;  // decided with its leader
+    }
+    bool go = true;
+    for (std::size_t g = 0; g < watches_.size() && go; ++g) {
+      const GateWatch& member = watches_[g];
+      if (g != i && member.leader != static_cast<int>(i)) {
+        continue;
+      }
+      double from = 0;
+      double until = 0;
+      double reach = start + std::max(0.0f, member.enter - here) / kPassingSpeed;
+      double gone = start + (member.leave - here) / kPassingSpeed + kPassingSpare;
+      go = openWindow(g, now, from, until) && (g != i || from <= now) && reach >= from &&
+           gone <= until;
+    }
+    if (go) {
+      for (std::size_t g = 0; g < watches_.size(); ++g) {
+        if (g == i || watches_[g].leader == static_cast<int>(i)) {
+          watches_[g].committed = true;
+        }
+      }
       hurry_ = true;
       continue;
     }
@@ -284,7 +348,7 @@ void Autopilot::beforeFrame(platform::Engine& engine, std::vector<platform::Scri
   }
   CarState state = carState();
   summary_.leastClearance = std::min(summary_.leastClearance, planner_->bodyClearance(state.pose));
-  float hold = holdPoint(now_);
+  float hold = holdPoint(now_, state.speed);
   // A line every half second, for whoever studies a run in its log.
   constexpr double kTraceSeconds = 0.5;
   if (now_ >= nextTrace_) {

@@ -53,6 +53,8 @@ class Autopilot {
   static constexpr float kPassingSpare = 0.6f;
   // The pace while crossing a barrier's place.
   static constexpr float kPassingSpeed = 12 / 3.6f;
+  // From a standstill the car takes about this long to get going.
+  static constexpr double kStartingOff = 0.2;
   // Once a barrier is open, the car hurries from this far before its place.
   static constexpr float kHurryBefore = 3.0f;
 
@@ -79,11 +81,17 @@ class Autopilot {
     float enter = -1;  // along the plan, where the body comes near it; -1: not on the way
     float leave = -1;
     bool committed = false;
+    int leader = -1;  // the barrier just before, too close to wait between them
+    float shut = 0;   // how far from open it was last seen (GateView::shutness)
+    double seenAt = -1;
+    float opening = 0;  // how fast it was seen to open, per second
   };
   void readLevel(const platform::Engine& engine, General& level);
   void watchGates(double now);
   void placeGatesOnPlan();
-  float holdPoint(double now);
+  float holdPoint(double now, float speed);
+  // When barrier `i` will be open, as watching it tells; false if that cannot be told.
+  bool openWindow(std::size_t i, double now, double& from, double& until) const;
   CarState carState() const;
   void press(const Controls& wanted, const General& level,
              std::vector<platform::ScriptEvent>& calls);

@@ -136,6 +136,16 @@ void GateView::watch() {
   }
 }
 
+float GateView::shutness() const {
+  if (!body) {
+    return 0;
+  }
+  if (kind == GateKind::arm) {
+    return std::max(0.0f, kOpenArmDegrees - platform::Quat::angle(shutRotation, body->rotation()));
+  }
+  return std::max(0.0f, body->position().y + halfHeight - (lowestTop + kFlushBlock));
+}
+
 bool GateView::open() const {
   if (!body) {
     return true;

@@ -32,6 +32,9 @@ struct GateView {
 
   // The arm is up, or the block down, so a car may pass.
   bool open() const;
+  // How far from open: the degrees an arm still has to rise, the metres a block still has to
+  // sink; 0 when open.
+  float shutness() const;
   // An arm raised by this many degrees or more lets a car through.
   static constexpr float kOpenArmDegrees = 85;
   // A block whose top is this close to the lowest seen lies flush with the road.

@@ -10,6 +10,7 @@
 #include "game/cameras/camera_control.h"
 #include "game/cameras/top_down_camera.h"
 #include "game/mechanics/collision_effect.h"
+#include "game/mechanics/stars_to_turn_on.h"
 #include "game/promotion/ads_manager.h"
 #include "game/state/custom_player_prefs.h"
 #include "game/state/game_manager.h"
@@ -20,6 +21,7 @@
 #include "platform/core/engine.h"
 #include "platform/core/fields.h"
 #include "platform/core/log.h"
+#include "platform/core/random.h"
 #include "platform/input/input.h"
 #include "platform/input/key.h"
 #include "platform/render/camera.h"
@@ -228,8 +230,8 @@ platform::Sequence General::GameOverScreen() {
 }
 
 void General::showPraise() {
-  std::uniform_int_distribution<int> draw(1, kPraiseCount);
-  const Praise& praise = kPraises[static_cast<std::size_t>(draw(praiseRandom.get()) - 1)];
+  const Praise& praise =
+      kPraises[static_cast<std::size_t>(platform::Random::between(0, kPraiseCount - 1))];
   if (clap_sound) {
     clap_sound->play();
   }
@@ -240,11 +242,22 @@ void General::showPraise() {
   }
 }
 
+// The completion and the rating are one result: stored in one transaction, a kill can leave
+// neither a completed level without its stars nor stars without their total.
 void General::storeCompletionKey() {
   std::optional<Level> level = Level::atIndex(levelIndex());
   std::optional<std::string> key = level ? level->completionKey() : std::nullopt;
+  std::vector<platform::IntEntry> writes;
   if (key) {
-    Progress::setInt(*key, 1);
+    writes.push_back({*key, 1});
+  }
+  std::string ratingKey = StarsToTurnOn::addImprovedRating(CurrentStars, writes);
+  if (writes.empty()) {
+    return;
+  }
+  Progress::setInts(writes);
+  if (!ratingKey.empty()) {
+    StarsToTurnOn::logRatingStored(ratingKey);
   }
 }
 

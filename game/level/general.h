@@ -6,7 +6,6 @@
 // pedal and steering flags read by the car, the control method, the gear and the camera switch.
 
 #include <array>
-#include <random>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -96,9 +95,6 @@ class General final : public LevelControls {
 
   // --- class-wide state, reset by every level start ---
   static inline platform::ClassWide<platform::Ref<General>> Instance;
-  // Draws the praise text; each run of the program starts it from its own seed.
-  static inline platform::ClassWide<std::mt19937> praiseRandom{
-      std::mt19937(std::random_device{}())};
 
   // --- level flow ---
   platform::Ref<CameraControl> thisCameraController;

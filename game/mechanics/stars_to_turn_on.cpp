@@ -45,26 +45,46 @@ void StarsToTurnOn::onEnable() {
   startSequence(DelayStarsON());
 }
 
-// Only an improvement is stored, so showing the panel again for the same result adds nothing.
-void StarsToTurnOn::storeRating(int stars) {
+std::string StarsToTurnOn::addImprovedRating(int stars, std::vector<platform::IntEntry>& writes) {
   std::string_view level = levelBeingPlayed();
   if (level.empty()) {
-    platform::Log::warning("Stars not stored: no level number is being played");
-    return;
+    return {};
   }
   std::string key = keys::starKey(level);
   int best = platform::Progress::getInt(key, 0);
   if (best >= stars) {
-    return;
+    return {};
   }
   int total = platform::Progress::getInt(CustomPlayerPrefs::PlayerStarAmount(), 0);
   // Values near the integer limits (a hand edit) stay at the limit instead of wrapping round.
   std::int64_t sum = std::int64_t{total} + stars - best;
   int raised = static_cast<int>(std::clamp<std::int64_t>(sum, std::numeric_limits<int>::min(),
                                                          std::numeric_limits<int>::max()));
-  platform::Progress::setInt(CustomPlayerPrefs::PlayerStarAmount(), raised);
+  writes.push_back({std::string(CustomPlayerPrefs::PlayerStarAmount()), raised});
+  writes.push_back({key, stars});
+  return key;
+}
+
+void StarsToTurnOn::logRatingStored(const std::string& key) {
   platform::Log::info("Level stars stored under key " + key);
-  platform::Progress::setInt(key, stars);
+}
+
+// Only an improvement is stored, so showing the panel again for the same result adds nothing.
+// The level controller has usually stored this result with the level's completion already.
+void StarsToTurnOn::storeRating(int stars) {
+  if (levelBeingPlayed().empty()) {
+    platform::Log::warning("Stars not stored: no level number is being played");
+    return;
+  }
+  std::vector<platform::IntEntry> writes;
+  std::string key = addImprovedRating(stars, writes);
+  if (key.empty()) {
+    return;
+  }
+  // The total and the level's rating go to disk together: a kill between them would leave a
+  // total that disagrees with the ratings, and a replay would count the stars twice.
+  platform::Progress::setInts(writes);
+  logRatingStored(key);
 }
 
 // An empty entry still takes its turn, so the stars after it keep their rhythm.

@@ -96,6 +96,9 @@ void Ads_Manager::Show_Service_Video() {
     InitializeAds();
     return;
   }
+  if (platform::Progress::getInt(keys::completionKey(kLevelBeforeTheFirstAdvertisement)) != 1) {
+    return;
+  }
   showPlacement(kInterstitialPlacement, nullptr);
 }
 

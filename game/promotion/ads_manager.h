@@ -30,6 +30,8 @@ class Ads_Manager final : public platform::Component {
   static constexpr int kSpinsPerReward = 1;
   static constexpr int kNoReward = 0;
   static constexpr int kNeverSleep = -1;
+  // A new player sees no advertisement before finishing a first level.
+  static constexpr int kLevelBeforeTheFirstAdvertisement = 1;
 
   static inline platform::ClassWide<platform::Ref<Ads_Manager>> Instance;
 

@@ -3,6 +3,7 @@
 #include "game/state/custom_player_prefs.h"
 #include "platform/core/fields.h"
 #include "platform/core/log.h"
+#include "platform/core/random.h"
 #include "platform/scene/component_registry.h"
 #include "platform/services/links.h"
 #include "platform/store/progress.h"
@@ -50,8 +51,9 @@ void CentralAdManager::PickPicture() {
   if (AdSprites.empty()) {
     return;
   }
-  std::uniform_int_distribution<std::size_t> draw(0, AdSprites.size() - 1);
-  const std::shared_ptr<platform::Sprite>& picture = AdSprites[draw(pictureRandom.get())];
+  int last = static_cast<int>(AdSprites.size()) - 1;
+  const std::shared_ptr<platform::Sprite>& picture =
+      AdSprites[static_cast<std::size_t>(platform::Random::between(0, last))];
   if (!picture) {
     platform::Log::warning("Null Exception Found On Sprite Array");
     return;

@@ -8,7 +8,6 @@
 #include <array>
 #include <map>
 #include <memory>
-#include <random>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -39,10 +38,6 @@ class CentralAdManager final : public platform::Component {
   static constexpr int kFreshInstall = 0;
   static constexpr int kShowThisTime = 1;
   static constexpr int kShownLastTime = 2;
-
-  // Draws the picture on show; each run of the program starts it from its own seed.
-  static inline platform::ClassWide<std::mt19937> pictureRandom{
-      std::mt19937(std::random_device{}())};
 
   platform::Ref<platform::Image> CentralImage;
   platform::Ref<platform::SceneObject> CentralImageObj;

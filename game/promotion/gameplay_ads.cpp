@@ -5,6 +5,7 @@
 #include "game/state/level_controls.h"
 #include "platform/core/fields.h"
 #include "platform/core/log.h"
+#include "platform/core/random.h"
 #include "platform/scene/component_registry.h"
 #include "platform/services/links.h"
 #include "platform/services/network.h"
@@ -53,8 +54,7 @@ void GameplayAds::ShowCustomAd() {
     return;
   }
   image->sceneObject().setActive(true);
-  std::uniform_int_distribution<int> draw(0, totalGamesNotInstalled - 1);
-  rand = static_cast<std::uint8_t>(draw(gameRandom.get()));
+  rand = static_cast<std::uint8_t>(platform::Random::between(0, totalGamesNotInstalled - 1));
   image->setSprite(adsImages[rand]);
 }
 

@@ -6,7 +6,6 @@
 
 #include <cstdint>
 #include <memory>
-#include <random>
 #include <string>
 #include <vector>
 
@@ -29,8 +28,6 @@ class GameplayAds final : public platform::Component {
   static constexpr std::size_t kMostGames = 255;
 
   static inline platform::ClassWide<platform::Ref<GameplayAds>> instance;
-  // Draws the game on show; each run of the program starts it from its own seed.
-  static inline platform::ClassWide<std::mt19937> gameRandom{std::mt19937(std::random_device{}())};
 
   // Parallel lists: the same index is the same game.
   std::vector<std::string> gamesLinks;

@@ -2,6 +2,7 @@
 
 #include "platform/core/fields.h"
 #include "platform/core/log.h"
+#include "platform/core/random.h"
 #include "platform/scene/component_registry.h"
 #include "platform/services/links.h"
 #include "platform/ui/image.h"
@@ -43,10 +44,9 @@ int IACP::DrawOtherIcon() const {
   if (icons < 2) {
     return 0;
   }
-  std::uniform_int_distribution<int> draw(0, icons - 1);
   int index = gameIndex;
   while (index == gameIndex) {
-    index = draw(iconRandom.get());
+    index = platform::Random::between(0, icons - 1);
   }
   return index;
 }

@@ -4,7 +4,6 @@
 // same one twice in a row, and a tap opens the store page of the icon on show.
 
 #include <memory>
-#include <random>
 #include <string>
 #include <vector>
 
@@ -25,9 +24,6 @@ class IACP final : public platform::Component {
  public:
   static constexpr float kIconSeconds = 3;
   static constexpr const char* kIconChangedLine = "working";
-
-  // Draws the next icon; each run of the program starts it from its own seed.
-  static inline platform::ClassWide<std::mt19937> iconRandom{std::mt19937(std::random_device{}())};
 
   platform::Ref<platform::Button> iAPButton;
   std::vector<std::shared_ptr<platform::Sprite>> gameIcons;

@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <vector>
 
+#include "platform/core/captured_standard_error.h"
 #include "platform/core/log.h"
 
 namespace platform {
@@ -26,7 +27,12 @@ std::unique_ptr<AudioDevice> AudioDevice::open(const std::string& deviceName) {
   // OpenAL Soft's own complaints about a missing sound card are noise next to our one line;
   // a developer who wants them sets ALSOFT_LOGLEVEL.
   setenv("ALSOFT_LOGLEVEL", "0", 0);
-  ALCdevice* device = alcOpenDevice(deviceName.empty() ? nullptr : deviceName.c_str());
+  ALCdevice* device = nullptr;
+  {
+    // The sound card libraries under OpenAL print their own lines when there is no card.
+    CapturedStandardError chatter("sound library");
+    device = alcOpenDevice(deviceName.empty() ? nullptr : deviceName.c_str());
+  }
   if (!device) {
     Log::warning("No sound device could be opened" +
                  (deviceName.empty() ? std::string() : " ('" + deviceName + "')") +

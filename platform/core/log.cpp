@@ -45,12 +45,20 @@ void Log::error(std::string_view text) {
 }
 
 void Log::write(LogLevel level, std::string_view text) {
+  keep(level, text, true);
+}
+
+void Log::quiet(std::string_view text) {
+  keep(LogLevel::info, text, false);
+}
+
+void Log::keep(LogLevel level, std::string_view text, bool echoed) {
   LogState& log = state();
   if (log.lines.size() >= kMaxKeptLines) {
     log.lines.erase(log.lines.begin(), log.lines.begin() + kMaxKeptLines / 2);
   }
   log.lines.push_back({level, std::string(text)});
-  if (log.echo) {
+  if (log.echo && echoed) {
     std::fprintf(stderr, "[%s] %.*s\n", levelName(level), static_cast<int>(text.size()),
                  text.data());
   }

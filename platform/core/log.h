@@ -23,6 +23,9 @@ class Log {
   static void warning(std::string_view text);
   static void error(std::string_view text);
   static void write(LogLevel level, std::string_view text);
+  // An information line kept in the log (and its file) but never echoed: what libraries under
+  // the platform say, which a player has no use for on the terminal.
+  static void quiet(std::string_view text);
 
   static const std::vector<LogLine>& lines();
   // True when some line of any level equals `text` exactly.
@@ -33,6 +36,9 @@ class Log {
   static void setSink(std::function<void(const LogLine&)> sink);
   // "info", "warning" or "error".
   static const char* levelName(LogLevel level);
+
+ private:
+  static void keep(LogLevel level, std::string_view text, bool echoed);
 };
 
 }  // namespace platform

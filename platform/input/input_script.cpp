@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <fstream>
+#include <limits>
 #include <nlohmann/json.hpp>
 
 #include "platform/core/json_text.h"
@@ -203,6 +204,15 @@ bool InputScript::parse(const std::string& text, InputScript& script, std::strin
     error = "the input file needs an \"events\" list";
     return false;
   }
+  script.seed.reset();
+  if (auto seed = document.find("seed"); seed != document.end()) {
+    if (!seed->is_number_unsigned() ||
+        seed->get<std::uint64_t>() > std::numeric_limits<std::uint32_t>::max()) {
+      error = "the input file's \"seed\" must be a whole number from 0 to 4294967295";
+      return false;
+    }
+    script.seed = seed->get<std::uint32_t>();
+  }
   script.events.clear();
   for (std::size_t i = 0; i < events->size(); ++i) {
     const Json& event = (*events)[i];
@@ -234,7 +244,11 @@ bool InputScript::read(const std::filesystem::path& file, InputScript& script, s
 }
 
 std::string InputScript::toText() const {
-  std::string out = "{\"events\": [\n";
+  std::string out = "{";
+  if (seed) {
+    out += "\"seed\": " + std::to_string(*seed) + ", ";
+  }
+  out += "\"events\": [\n";
   for (std::size_t i = 0; i < events.size(); ++i) {
     out += "  " + writeEvent(events[i]).dump() + (i + 1 < events.size() ? ",\n" : "\n");
   }

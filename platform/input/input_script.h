@@ -3,7 +3,7 @@
 // Timed input read from a file and written to one, so a played session can be replayed frame
 // for frame. The file is one JSON object:
 //
-//   {"events": [
+//   {"seed": 1234, "events": [
 //     {"at": 4.5, "call": "ToogleAccelerate", "arg": true},
 //     {"at": 9.0, "call": "ReverseButton"},
 //     {"at": 10.0, "touch": "down", "finger": 0, "x": 100, "y": 120},
@@ -18,9 +18,13 @@
 // `at` is seconds since the run started; touches are screen pixels from the bottom-left corner;
 // `tilt` is the device acceleration in g; a key without "state" is pressed and released; a
 // `call` names an operation with an optional flag, number or text argument; a `press` taps the
-// centre of a button named by its object name or path. Events are kept in file order.
+// centre of a button named by its object name or path. Events are kept in file order. The
+// optional `seed` is the seed of the run's draws (see platform/core/random.h), so a replay
+// draws what the recorded run drew.
 
+#include <cstdint>
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -46,6 +50,7 @@ struct ScriptEvent {
 };
 
 struct InputScript {
+  std::optional<std::uint32_t> seed;
   std::vector<ScriptEvent> events;
 
   // Null result and a one-line `error` naming the event (its index and text) when the file

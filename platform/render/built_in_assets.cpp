@@ -4,6 +4,7 @@
 
 #include "platform/render/material.h"
 #include "platform/render/mesh.h"
+#include "platform/render/panorama_texture.h"
 #include "platform/render/procedural_meshes.h"
 #include "platform/render/procedural_textures.h"
 #include "platform/render/texture.h"
@@ -31,6 +32,7 @@ void registerBuiltInRenderAssets() {
     return;
   }
   registered = true;
+  registerPanoramaLoader();
 
   using namespace built_in;
   add(kBoxMesh, makeBox());

@@ -30,8 +30,8 @@ constexpr float kGlasshouseSink = 0.02f;
 
 // Baked ambient occlusion.
 constexpr float kOcclusionReach = 0.35f;
-constexpr float kLowDarkening = 0.4f;
-constexpr float kUndersideShade = 0.35f;
+constexpr float kLowDarkening = 0.3f;
+constexpr float kUndersideShade = 0.6f;
 constexpr float kArchReach = 0.2f;
 constexpr float kArchShade = 0.45f;
 

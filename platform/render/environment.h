@@ -4,8 +4,11 @@
 // haze that swallows far-away things. The first enabled one in the scene is used; a scene
 // without one gets a clear afternoon sky.
 
+#include <memory>
+
 #include "platform/core/component.h"
 #include "platform/core/math.h"
+#include "platform/render/texture.h"
 
 namespace platform {
 
@@ -20,7 +23,16 @@ struct EnvironmentSettings {
   float fogDensity = 0.006f;
   // Angular radius of the sun's disk, degrees; 0 draws none.
   float sunSize = 1.5f;
+  // A panorama of the whole sky (see panorama_texture.h) shown in place of the gradient, turned
+  // by `skyYaw` degrees about the vertical; it brings its own sun, so none is drawn over it.
+  // Its colours then give the haze (the horizon's) and the ambient light (the sky's above,
+  // the ground's below), so far things fade into the picture and surfaces take its light.
+  std::shared_ptr<Texture> skyTexture;
+  float skyYaw = 0;
 };
+
+// The haze and ambient colours a panorama gives, as described above.
+void takeLightFromPanorama(EnvironmentSettings& settings);
 
 class Environment final : public Component {
  public:

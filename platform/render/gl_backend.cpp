@@ -148,6 +148,10 @@ struct GlBackend::Programs {
     GLint cameraRotation, viewTangents, topColor, horizonColor, groundColor, sunDirection, sunColor,
         sunCosine;
   } sky;
+  struct Panorama {
+    GLuint id = 0;
+    GLint cameraRotation, viewTangents, texture, yaw;
+  } panorama;
   struct Copy {
     GLuint id = 0;
     GLint texture, color;
@@ -159,6 +163,7 @@ struct GlBackend::Programs {
     }
     glDeleteProgram(shadow.id);
     glDeleteProgram(sky.id);
+    glDeleteProgram(panorama.id);
     glDeleteProgram(copy.id);
   }
 };
@@ -579,7 +584,10 @@ std::unique_ptr<GlBackend> GlBackend::create(std::string& error) {
   }
   p.shadow.id = built ? linkProgram(shaders::kShadowVertex, shaders::kShadowFragment, error) : 0;
   p.sky.id = p.shadow.id ? linkProgram(shaders::kSkyVertex, shaders::kSkyFragment, error) : 0;
-  p.copy.id = p.sky.id ? linkProgram(shaders::kFullScreenVertex, shaders::kCopyFragment, error) : 0;
+  p.panorama.id =
+      p.sky.id ? linkProgram(shaders::kSkyVertex, shaders::kSkyPanoramaFragment, error) : 0;
+  p.copy.id =
+      p.panorama.id ? linkProgram(shaders::kFullScreenVertex, shaders::kCopyFragment, error) : 0;
   if (!p.copy.id) {
     return nullptr;
   }
@@ -594,6 +602,12 @@ std::unique_ptr<GlBackend> GlBackend::create(std::string& error) {
   p.sky.sunDirection = skyUniform("uSunDirection");
   p.sky.sunColor = skyUniform("uSunColor");
   p.sky.sunCosine = skyUniform("uSunCosine");
+  p.panorama.cameraRotation = glGetUniformLocation(p.panorama.id, "uCameraRotation");
+  p.panorama.viewTangents = glGetUniformLocation(p.panorama.id, "uViewTangents");
+  p.panorama.texture = glGetUniformLocation(p.panorama.id, "uPanorama");
+  p.panorama.yaw = glGetUniformLocation(p.panorama.id, "uYaw");
+  glUseProgram(p.panorama.id);
+  glUniform1i(p.panorama.texture, kSurfaceTextureUnit);
   p.copy.texture = glGetUniformLocation(p.copy.id, "uTexture");
   p.copy.color = glGetUniformLocation(p.copy.id, "uColor");
 
@@ -789,11 +803,16 @@ void GlBackend::drawSky(const Camera& camera, const CameraView& view) {
   glDepthMask(GL_FALSE);
   glDisable(GL_CULL_FACE);
   glDisable(GL_BLEND);
-  glUseProgram(sky.id);
   float rotation[9];
   normalMatrixOf(view.cameraRotation, Vec3::one(), rotation);
-  glUniformMatrix3fv(sky.cameraRotation, 1, GL_FALSE, rotation);
   float tangentY = std::tan(camera.drawnFieldOfView() * kDegToRad * 0.5f);
+  if (environment.skyTexture) {
+    drawPanorama(*environment.skyTexture, environment.skyYaw, rotation,
+                 {tangentY * camera.aspect(), tangentY});
+    return;
+  }
+  glUseProgram(sky.id);
+  glUniformMatrix3fv(sky.cameraRotation, 1, GL_FALSE, rotation);
   glUniform2f(sky.viewTangents, tangentY * camera.aspect(), tangentY);
   setColor3(sky.topColor, environment.skyTopColor);
   setColor3(sky.horizonColor, environment.skyHorizonColor);
@@ -803,6 +822,21 @@ void GlBackend::drawSky(const Camera& camera, const CameraView& view) {
   glUniform1f(sky.sunCosine, environment.sunSize > 0 && view.sun
                                  ? std::cos(environment.sunSize * kDegToRad)
                                  : 1.0f);
+  glBindVertexArray(scene_->emptyVao);
+  glDrawArrays(GL_TRIANGLES, 0, 3);
+  glDepthMask(GL_TRUE);
+  glEnable(GL_CULL_FACE);
+}
+
+void GlBackend::drawPanorama(const Texture& panorama, float yawDegrees, const float* rotation,
+                             Vec2 viewTangents) {
+  const Programs::Panorama& sky = programs_->panorama;
+  glUseProgram(sky.id);
+  glUniformMatrix3fv(sky.cameraRotation, 1, GL_FALSE, rotation);
+  glUniform2f(sky.viewTangents, viewTangents.x, viewTangents.y);
+  glUniform1f(sky.yaw, yawDegrees / 360.0f);
+  glActiveTexture(GL_TEXTURE0 + kSurfaceTextureUnit);
+  glBindTexture(GL_TEXTURE_2D, scene_->textureName(&panorama));
   glBindVertexArray(scene_->emptyVao);
   glDrawArrays(GL_TRIANGLES, 0, 3);
   glDepthMask(GL_TRUE);

@@ -48,6 +48,8 @@ class GlBackend {
   void drawSurfaces(const Camera& camera, const CameraView& view, RenderStats& stats);
   void clearFor(const Camera& camera);
   void drawSky(const Camera& camera, const CameraView& view);
+  void drawPanorama(const Texture& panorama, float yawDegrees, const float* rotation,
+                    Vec2 viewTangents);
   std::unique_ptr<Programs> programs_;
   std::unique_ptr<Scene> scene_;
 };

@@ -182,6 +182,24 @@ void main() {
 }
 )";
 
+const char* const kSkyPanoramaFragment = R"(#version 300 es
+precision highp float;
+in vec3 vDirection;
+uniform sampler2D uPanorama;
+// Turns of the panorama about the vertical, so its sun stands where the scene's does.
+uniform float uYaw;
+out vec4 fragColor;
+const float kInverseTwoPi = 0.15915494;
+const float kInversePi = 0.31830989;
+void main() {
+  vec3 direction = normalize(vDirection);
+  vec2 uv = vec2(atan(direction.x, direction.z) * kInverseTwoPi + 0.5 + uYaw,
+                 0.5 + asin(clamp(direction.y, -1.0, 1.0)) * kInversePi);
+  // The top level only: the wrap at the back of the panorama would pick the smallest mip.
+  fragColor = vec4(textureLod(uPanorama, uv, 0.0).rgb, 1.0);
+}
+)";
+
 const char* const kCopyFragment = R"(#version 300 es
 precision mediump float;
 in vec2 vNdc;

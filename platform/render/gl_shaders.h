@@ -16,6 +16,8 @@ extern const char* const kShadowFragment;
 // The sky gradient with the sun's disk, on the far plane behind everything drawn.
 extern const char* const kSkyVertex;
 extern const char* const kSkyFragment;
+// The sky from a panorama texture in place of the gradient.
+extern const char* const kSkyPanoramaFragment;
 // A full-screen triangle copying an image.
 extern const char* const kFullScreenVertex;
 extern const char* const kCopyFragment;

@@ -71,10 +71,11 @@ void Renderer::render() {
                                          camera->clearFlags() == CameraClearFlags::solidColor));
     }
   }
-  if (backend_) {
+  GlBackend* backend = drawingBackend();
+  if (backend) {
     // Clearing a multisampled screen is a full pass on a software rasteriser; skip it when a
     // camera paints every pixel anyway.
-    backend_->beginFrame(Screen::width(), Screen::height(), !screenCovered, scale_.value());
+    backend->beginFrame(Screen::width(), Screen::height(), !screenCovered, scale_.value());
   }
   // Insertion sort: stable, in place (std::stable_sort takes a buffer), and cameras are few.
   for (std::size_t i = 1; i < frameCameras_.size(); ++i) {
@@ -91,10 +92,10 @@ void Renderer::render() {
       renderCamera(*camera);
     }
   }
-  if (backend_) {
-    backend_->endScene();
+  if (backend) {
+    backend->endScene();
     for (std::size_t i = 0; i < overlays_.size(); ++i) {
-      backend_->beginOverlay();
+      backend->beginOverlay();
       overlays_[i]->drawOverlay(Screen::width(), Screen::height());
     }
   }
@@ -106,8 +107,8 @@ void Renderer::renderCamera(Camera& camera) {
     return;
   }
   camera.rendering_ = true;
-  if (backend_) {
-    backend_->drawCamera(camera, stats_);
+  if (GlBackend* backend = drawingBackend()) {
+    backend->drawCamera(camera, stats_);
   }
   ++stats_.cameras;
   const auto& components = camera.sceneObject().components();
@@ -124,8 +125,8 @@ void Renderer::renderCamera(Camera& camera) {
 }
 
 void Renderer::blit(const Texture* source, RenderTexture* destination, const Material* material) {
-  if (backend_) {
-    backend_->blit(source, destination, material);
+  if (GlBackend* backend = drawingBackend()) {
+    backend->blit(source, destination, material);
   }
 }
 

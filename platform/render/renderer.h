@@ -50,6 +50,12 @@ class Renderer final : public EngineSystem {
 
   bool headless() const { return !backend_; }
 
+  // A renderer told not to draw runs its frames as a headless one does (cameras and their
+  // callbacks the same, no pixel made) until told to draw again: a run that only wants a
+  // picture at some moment simulates up to just before it without paying for the frames.
+  void setDrawing(bool drawing) { drawing_ = drawing; }
+  bool drawing() const { return backend_ && drawing_; }
+
   void frameStarted() override;
   void render() override;
 
@@ -83,8 +89,12 @@ class Renderer final : public EngineSystem {
  private:
   Renderer(Window* window, std::unique_ptr<GlBackend> backend);
 
+  // The backend while drawing, else null.
+  GlBackend* drawingBackend() const { return drawing_ ? backend_.get() : nullptr; }
+
   Window* window_;
   std::unique_ptr<GlBackend> backend_;
+  bool drawing_ = true;
   std::vector<Camera*> frameCameras_;
   std::vector<RenderOverlay*> overlays_;
   RenderStats stats_;

@@ -7,6 +7,7 @@
 #include <array>
 #include <cstring>
 
+#include "platform/core/captured_standard_error.h"
 #include "platform/core/log.h"
 #include "platform/render/window_events.h"
 
@@ -89,6 +90,8 @@ struct Window::State {
 };
 
 std::unique_ptr<Window> Window::open(const WindowOptions& options, std::string& error) {
+  // Graphics drivers looking for a device print their search to standard error.
+  CapturedStandardError chatter("video system");
   if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
     error = std::string("Cannot start the video system: ") + SDL_GetError();
     return nullptr;

@@ -72,6 +72,8 @@ struct AnalyticsState {
   std::function<std::string()> clock = isoUtcNow;
   std::string session = newSessionId();
   std::vector<std::string> lines;
+  // A file that cannot be appended to is said once, not at every event, until it can again.
+  bool warned = false;
 };
 
 AnalyticsState& state() {
@@ -85,6 +87,7 @@ void Analytics::open(const std::filesystem::path& folder) {
   AnalyticsState& s = state();
   s.file = folder.empty() ? std::filesystem::path() : folder / kFileName;
   s.lines.clear();
+  s.warned = false;
 }
 
 void Analytics::setEnabled(bool enabled) {
@@ -116,9 +119,12 @@ void Analytics::customEvent(const std::string& name, const AnalyticsParams& para
   }
   std::ofstream out(s.file, std::ios::app);
   out << line << '\n';
-  if (!out.flush()) {
-    Log::warning("analytics: could not append to " + s.file.string());
+  bool appended = static_cast<bool>(out.flush());
+  if (!appended && !s.warned) {
+    Log::warning("analytics: could not append to " + s.file.string() +
+                 "; events are not kept until it can be written");
   }
+  s.warned = !appended;
 }
 
 const std::vector<std::string>& Analytics::lines() {

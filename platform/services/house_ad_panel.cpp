@@ -1,10 +1,13 @@
 #include "platform/services/house_ad_panel.h"
 
+#include "platform/core/asset.h"
 #include "platform/core/engine.h"
+#include "platform/services/links.h"
 #include "platform/ui/button.h"
 #include "platform/ui/canvas.h"
 #include "platform/ui/image.h"
 #include "platform/ui/rect_transform.h"
+#include "platform/ui/sprite.h"
 #include "platform/ui/text.h"
 
 namespace platform {
@@ -15,15 +18,21 @@ constexpr const char* kCloseName = "HouseAdvertisementClose";
 constexpr Vec2 kReferenceResolution{1280, 720};
 // Laid out as a landscape screen; a screen held upright shows it in a box of this shape.
 constexpr float kMinimumAspect = 4.0f / 3.0f;
-constexpr Color kBackdropColour{0.05f, 0.07f, 0.12f, 0.96f};
+// Opaque: nothing of the game shows through an advertisement.
+constexpr Color kBackdropColour{0.05f, 0.07f, 0.12f, 1.0f};
+constexpr Color kActionColour{0.24f, 0.66f, 0.29f, 1.0f};
 constexpr Color kHeadlineColour{1.0f, 0.85f, 0.2f, 1.0f};
 constexpr Color kBodyColour{0.9f, 0.92f, 0.95f, 1.0f};
 constexpr Color kCloseColour{0.85f, 0.2f, 0.2f, 1.0f};
-constexpr int kHeadlineFontSize = 64;
+constexpr int kHeadlineFontSize = 52;
 constexpr int kBodyFontSize = 32;
 constexpr int kCloseFontSize = 40;
 constexpr Vec2 kCloseSize{96, 96};
 constexpr Vec2 kCloseInset{-24, -24};
+constexpr const char* kActionName = "HouseAdvertisementAction";
+constexpr int kActionFontSize = 36;
+constexpr Vec2 kActionSize{420, 96};
+constexpr Vec2 kActionPosition{0, 48};
 
 RectTransform& stretch(SceneObject& object) {
   auto* rect = object.getComponent<RectTransform>();
@@ -81,12 +90,14 @@ void HouseAdPanel::showAd(const PlacementContent& content) {
   backdrop.addComponent<Image>().setColor(kBackdropColour);
 
   addText(engine, backdrop.transform(), "Headline", content_.headline, kHeadlineFontSize,
-          kHeadlineColour, {0.1f, 0.55f}, {0.9f, 0.8f});
+          kHeadlineColour, {0.1f, 0.78f}, {0.9f, 0.95f});
+  addPicture(engine, backdrop.transform());
   const std::string& body = content.kind == AdKind::rewarded && !content_.rewardedBody.empty()
                                 ? content_.rewardedBody
                                 : content_.body;
-  addText(engine, backdrop.transform(), "Body", body, kBodyFontSize, kBodyColour, {0.1f, 0.3f},
-          {0.9f, 0.5f});
+  addText(engine, backdrop.transform(), "Body", body, kBodyFontSize, kBodyColour, {0.1f, 0.24f},
+          {0.9f, 0.33f});
+  addAction(engine, backdrop.transform());
 
   SceneObject& close = engine.createObject(kCloseName, &backdrop.transform());
   RectTransform& closeRect = close.addComponent<RectTransform>();
@@ -105,6 +116,45 @@ void HouseAdPanel::showAd(const PlacementContent& content) {
   close_ = &close;
 }
 
+void HouseAdPanel::addPicture(Engine& engine, Transform& parent) {
+  auto picture = content_.picture.empty() ? nullptr : AssetLibrary::load<Sprite>(content_.picture);
+  if (!picture) {
+    return;
+  }
+  SceneObject& object = engine.createObject("Picture", &parent);
+  RectTransform& rect = stretch(object);
+  rect.setAnchorMin({0.3f, 0.35f});
+  rect.setAnchorMax({0.7f, 0.76f});
+  Image& image = object.addComponent<Image>();
+  image.setSprite(std::move(picture));
+  image.setPreserveAspect(true);
+  image.setRaycastTarget(false);
+}
+
+void HouseAdPanel::addAction(Engine& engine, Transform& parent) {
+  if (content_.actionLabel.empty()) {
+    return;
+  }
+  SceneObject& action = engine.createObject(kActionName, &parent);
+  RectTransform& rect = action.addComponent<RectTransform>();
+  rect.setAnchorMin({0.5f, 0});
+  rect.setAnchorMax({0.5f, 0});
+  rect.setPivot({0.5f, 0});
+  rect.setSizeDelta(kActionSize);
+  rect.setAnchoredPosition(kActionPosition);
+  action.addComponent<Image>().setColor(kActionColour);
+  std::string link = content_.actionLink;
+  action.addComponent<Button>().onClick().addListener([link] {
+    if (!link.empty()) {
+      Links::open(link);
+    }
+    Advertising::close();
+  });
+  addText(engine, action.transform(), "Label", content_.actionLabel, kActionFontSize,
+          Color::white(), {0, 0}, {1, 1});
+  action_ = &action;
+}
+
 void HouseAdPanel::showCloseControl() {
   if (close_) {
     close_->setActive(true);
@@ -117,6 +167,7 @@ void HouseAdPanel::hideAd() {
   }
   root_ = nullptr;
   close_ = nullptr;
+  action_ = nullptr;
 }
 
 }  // namespace platform

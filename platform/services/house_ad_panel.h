@@ -1,8 +1,9 @@
 #pragma once
 
-// Draws the house advertisements of the advertising service: a full-screen panel over
-// everything else, with a headline and a line of text, that takes every touch while it is up;
-// its close control appears when the service says so and closes the advertisement.
+// Draws the house advertisements of the advertising service: an opaque full-screen panel over
+// everything else, with a headline, a picture, a line of text and an action button that opens
+// its link, taking every touch while it is up; its close control appears when the service says
+// so and closes the advertisement.
 
 #include <string>
 
@@ -11,13 +12,19 @@
 
 namespace platform {
 
+class Engine;
 class SceneObject;
+class Transform;
 
 struct HouseAdContent {
   std::string headline;
   std::string body;
   std::string closeLabel = "X";
   std::string rewardedBody;
+  std::string picture;  // a picture in the asset library; none leaves its place empty
+  std::string actionLabel;
+  std::string actionLink;  // opened by the action button, which also closes the advertisement
+                           // once its close control is up
 };
 
 class HouseAdPanel final : public AdPresenter {
@@ -35,11 +42,16 @@ class HouseAdPanel final : public AdPresenter {
   // The panel's root while an advertisement is shown, for tests and the input replay.
   SceneObject* root() const { return root_.get(); }
   SceneObject* closeControl() const { return close_.get(); }
+  SceneObject* actionControl() const { return action_.get(); }
 
  private:
+  void addPicture(Engine& engine, Transform& parent);
+  void addAction(Engine& engine, Transform& parent);
+
   HouseAdContent content_;
   Ref<SceneObject> root_;
   Ref<SceneObject> close_;
+  Ref<SceneObject> action_;
 };
 
 }  // namespace platform

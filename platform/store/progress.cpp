@@ -18,6 +18,10 @@ void Progress::setInt(std::string_view key, int value) {
   store().setInt(key, value);
 }
 
+void Progress::setInts(const std::vector<IntEntry>& entries) {
+  store().setInts(entries);
+}
+
 std::string Progress::getString(std::string_view key, std::string_view defaultValue) {
   return store().getString(key, defaultValue);
 }

@@ -17,6 +17,8 @@ class Progress {
  public:
   static int getInt(std::string_view key, int defaultValue = 0);
   static void setInt(std::string_view key, int value);
+  // In one transaction: after a kill either all of them are stored or none is.
+  static void setInts(const std::vector<IntEntry>& entries);
   static std::string getString(std::string_view key, std::string_view defaultValue = {});
   static void setString(std::string_view key, std::string_view value);
   static bool hasKey(std::string_view key);

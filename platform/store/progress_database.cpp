@@ -1,6 +1,7 @@
 #include "platform/store/progress_database.h"
 
 #include <sqlite3.h>
+#include <sys/stat.h>
 
 #include <limits>
 #include <system_error>
@@ -15,13 +16,23 @@ namespace {
 constexpr int kIntegerKind = 0;
 constexpr int kTextKind = 1;
 
-// Another copy of the game may hold the write lock for a moment; wait for it rather than fail.
-constexpr int kBusyTimeoutMilliseconds = 2000;
+// The game is the only user of its file and holds it for the whole run (exclusive locking);
+// another copy of the game still running is waited for only this long at each attempt.
+constexpr int kBusyTimeoutMilliseconds = 200;
 
 constexpr const char* kCreateTable =
     "CREATE TABLE IF NOT EXISTS progress ("
     "key TEXT PRIMARY KEY NOT NULL, kind INTEGER NOT NULL, int_value INTEGER, text_value TEXT)";
 constexpr const char* kSelectAll = "SELECT key, kind, int_value, text_value FROM progress";
+// Holding the lock from the first read to the close keeps the journal's index in the process's
+// own memory: no "-shm" file is made or mapped, so none left read-only can crash the game.
+constexpr const char* kExclusiveLocking = "PRAGMA locking_mode = EXCLUSIVE";
+// The full check: the quick one passes a file whose index disagrees with its table, and a
+// write through that index would be lost. The file is small, so it costs little.
+constexpr const char* kIntegrityCheck = "PRAGMA integrity_check";
+constexpr const char* kBegin = "BEGIN IMMEDIATE";
+constexpr const char* kCommit = "COMMIT";
+constexpr const char* kRollback = "ROLLBACK";
 constexpr const char* kUpsert =
     "INSERT INTO progress (key, kind, int_value, text_value) VALUES (?1, ?2, ?3, ?4) "
     "ON CONFLICT (key) DO UPDATE SET kind = excluded.kind, int_value = excluded.int_value, "
@@ -96,9 +107,10 @@ std::string columnText(sqlite3_stmt* statement, int column) {
   return bytes != nullptr ? std::string(bytes, static_cast<std::size_t>(size)) : std::string();
 }
 
-// False for a row a hand edit or another program left in a shape the game never writes.
+// False for a row a hand edit or another program left in a shape the game never writes. A key
+// that is not a text (a BLOB of the same bytes) would shadow the real key: it is damage.
 bool readEntry(sqlite3_stmt* statement, StoredEntry& entry) {
-  if (sqlite3_column_type(statement, 0) == SQLITE_NULL) {
+  if (sqlite3_column_type(statement, 0) != SQLITE_TEXT) {
     return false;
   }
   entry.key = columnText(statement, 0);
@@ -147,11 +159,15 @@ ProgressDatabase::Opened ProgressDatabase::open(const std::filesystem::path& fil
   // Closing would otherwise fold a journal found beside the file into it, changing a file that
   // may be about to be set aside.
   sqlite3_db_config(connection, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
+  std::string answer;
+  int status = queryOne(connection, kExclusiveLocking, answer);
+  if (status != SQLITE_ROW) {
+    return failure(connection, status);
+  }
 
   // Everything is checked before anything is written, so a file that is not ours is set aside
   // exactly as it was found.
-  std::string answer;
-  int status = queryOne(connection, "PRAGMA quick_check", answer);
+  status = queryOne(connection, kIntegrityCheck, answer);
   if (status != SQLITE_ROW) {
     return failure(connection, status);
   }
@@ -215,32 +231,61 @@ ProgressDatabase::Opened ProgressDatabase::open(const std::filesystem::path& fil
                  " entries of a kind the game never writes");
   }
   sqlite3_db_config(connection, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 0, nullptr);
+  database->rememberIdentity();
   opened.database = std::move(database);
   return opened;
 }
 
-bool ProgressDatabase::write(std::string_view key, const StoredValue& value) {
-  sqlite3_bind_text(upsert_, 1, bytesOf(key), static_cast<int>(key.size()), SQLITE_STATIC);
-  if (const int* number = std::get_if<int>(&value)) {
-    sqlite3_bind_int(upsert_, 2, kIntegerKind);
-    sqlite3_bind_int(upsert_, 3, *number);
-    sqlite3_bind_null(upsert_, 4);
-  } else {
-    const std::string& text = std::get<std::string>(value);
-    sqlite3_bind_int(upsert_, 2, kTextKind);
-    sqlite3_bind_null(upsert_, 3);
-    sqlite3_bind_text(upsert_, 4, text.data(), static_cast<int>(text.size()), SQLITE_STATIC);
+std::vector<StoredEntry> ProgressDatabase::readOnly(const std::filesystem::path& file) {
+  std::vector<StoredEntry> entries;
+  sqlite3* connection = nullptr;
+  const int status = sqlite3_open_v2(file.c_str(), &connection, SQLITE_OPEN_READONLY, nullptr);
+  if (status == SQLITE_OK) {
+    Statement select(connection, kSelectAll);
+    while (select.prepared() && sqlite3_step(select.get()) == SQLITE_ROW) {
+      StoredEntry entry;
+      if (readEntry(select.get(), entry)) {
+        entries.push_back(std::move(entry));
+      }
+    }
   }
-  const int status = sqlite3_step(upsert_);
-  const bool written = status == SQLITE_DONE;
-  if (written) {
+  sqlite3_close(connection);
+  return entries;
+}
+
+ProgressDatabase::Written ProgressDatabase::write(const std::vector<StoredEntry>& entries) {
+  int status = sqlite3_exec(connection_, kBegin, nullptr, nullptr, nullptr);
+  for (auto entry = entries.begin(); status == SQLITE_OK && entry != entries.end(); ++entry) {
+    const std::string& key = entry->key;
+    sqlite3_bind_text(upsert_, 1, bytesOf(key), static_cast<int>(key.size()), SQLITE_STATIC);
+    if (const int* number = std::get_if<int>(&entry->value)) {
+      sqlite3_bind_int(upsert_, 2, kIntegerKind);
+      sqlite3_bind_int(upsert_, 3, *number);
+      sqlite3_bind_null(upsert_, 4);
+    } else {
+      const std::string& text = std::get<std::string>(entry->value);
+      sqlite3_bind_int(upsert_, 2, kTextKind);
+      sqlite3_bind_null(upsert_, 3);
+      sqlite3_bind_text(upsert_, 4, bytesOf(text), static_cast<int>(text.size()), SQLITE_STATIC);
+    }
+    status = sqlite3_step(upsert_) == SQLITE_DONE ? SQLITE_OK : sqlite3_errcode(connection_);
+    sqlite3_reset(upsert_);
+    sqlite3_clear_bindings(upsert_);
+  }
+  if (status == SQLITE_OK) {
+    status = sqlite3_exec(connection_, kCommit, nullptr, nullptr, nullptr);
+  }
+  Written written;
+  if (status == SQLITE_OK) {
     storeWriteCommitted();
   } else {
-    Log::error("progress store: could not save \"" + std::string(key) + "\" in " + file_.string() +
-               ": " + sqlite3_errmsg(connection_));
+    written.problem = problemOf(status);
+    written.reason = sqlite3_errmsg(connection_);
+    if (!sqlite3_get_autocommit(connection_)) {
+      sqlite3_exec(connection_, kRollback, nullptr, nullptr, nullptr);
+    }
   }
-  sqlite3_reset(upsert_);
-  sqlite3_clear_bindings(upsert_);
+  rememberIdentity();
   return written;
 }
 
@@ -251,6 +296,59 @@ void ProgressDatabase::checkpoint() {
     Log::warning("progress store: " + file_.string() +
                  ": journal not folded in: " + sqlite3_errmsg(connection_));
   }
+  rememberIdentity();
+}
+
+ProgressDatabase::FileIdentity ProgressDatabase::identityOf(const std::filesystem::path& file) {
+  struct stat status {};
+  FileIdentity identity;
+  if (::stat(file.c_str(), &status) != 0) {
+    return identity;
+  }
+  identity.present = true;
+  identity.device = status.st_dev;
+  identity.inode = status.st_ino;
+  identity.size = static_cast<unsigned long long>(status.st_size);
+  identity.modifiedSeconds = status.st_mtim.tv_sec;
+  identity.modifiedNanoseconds = status.st_mtim.tv_nsec;
+  return identity;
+}
+
+std::filesystem::path ProgressDatabase::journal() const {
+  std::filesystem::path journal = file_;
+  return journal += kJournalSuffixes[0];
+}
+
+void ProgressDatabase::rememberIdentity() {
+  fileIdentity_ = identityOf(file_);
+  journalIdentity_ = identityOf(journal());
+}
+
+bool ProgressDatabase::inPlace() const {
+  FileIdentity file = identityOf(file_);
+  bool sameFile = file.present && file.device == fileIdentity_.device &&
+                  file.inode == fileIdentity_.inode && file.size == fileIdentity_.size &&
+                  file.modifiedSeconds == fileIdentity_.modifiedSeconds &&
+                  file.modifiedNanoseconds == fileIdentity_.modifiedNanoseconds;
+  if (!sameFile) {
+    return false;
+  }
+  // The journal grows with every write, so only its being the same file is compared; one
+  // removed under the game would take the writes since the last save with it.
+  if (!journalIdentity_.present) {
+    return true;
+  }
+  FileIdentity journal = identityOf(this->journal());
+  return journal.present && journal.device == journalIdentity_.device &&
+         journal.inode == journalIdentity_.inode;
+}
+
+void ProgressDatabase::abandon() {
+  sqlite3_db_config(connection_, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
+  sqlite3_finalize(upsert_);
+  upsert_ = nullptr;
+  sqlite3_close(connection_);
+  connection_ = nullptr;
 }
 
 std::filesystem::path setAsideDamagedFile(const std::filesystem::path& file, std::string& error) {

@@ -20,8 +20,10 @@ struct RunResult {
   std::string out;
 };
 
-// Draws the game through SDL's offscreen driver, for windowed runs on a machine without a screen.
-inline constexpr const char* kOffscreen = "SDL_VIDEODRIVER=offscreen ";
+// Draws the game through SDL's offscreen driver, for windowed runs on a machine without a screen,
+// with llvmpipe on two threads: it would start one per core in every run, and the suite runs
+// many at once.
+inline constexpr const char* kOffscreen = "SDL_VIDEODRIVER=offscreen LP_NUM_THREADS=2 ";
 
 // A shell command's standard output, read to the end, and its exit status.
 inline RunResult capture(const std::string& command) {

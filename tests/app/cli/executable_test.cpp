@@ -29,6 +29,34 @@ TEST_F(ExecutableTest, HeadlessRunReportsTheSceneAndTheSecondsPlayed) {
   EXPECT_TRUE(std::filesystem::exists(dataDir / "progress.db"));
 }
 
+// With no display the game says so in one line, with the two ways to play, and ends; it does
+// not run on in a window no one sees. The sound and graphics libraries' own lines stay off the
+// terminal.
+TEST_F(ExecutableTest, WithNoDisplayItSaysHowToPlayAndEnds) {
+  RunResult r = run("--seconds 30 --data-dir '" + dataDir.string() + "'",
+                    "timeout 60 env -u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER ");
+  if (r.out.find("cannot open a window") != std::string::npos) {
+    GTEST_SKIP() << "this machine has no fallback window either: " << r.out;
+  }
+  EXPECT_EQ(r.status, 2) << r.out;
+  EXPECT_NE(r.out.find("tight-spot: there is no display to open a window on: play with "
+                       "--headless, or under xvfb-run"),
+            std::string::npos)
+      << r.out;
+}
+
+TEST_F(ExecutableTest, ASoundLibraryWithNoCardKeepsItsLinesInTheLog) {
+  std::string log = (dataDir / "run.log").string();
+  RunResult r = run("--scene Scene01 --screenshot '" + (dataDir / "shot.png").string() +
+                        "' --at 0.1 --data-dir '" + dataDir.string() + "' --log '" + log + "'",
+                    executable_run::kOffscreen);
+  if (r.out.find("cannot open a window") != std::string::npos) {
+    GTEST_SKIP() << "no offscreen GL here: " << r.out;
+  }
+  EXPECT_EQ(r.status, 0) << r.out;
+  EXPECT_EQ(r.out.find("ALSA lib"), std::string::npos) << r.out;
+}
+
 TEST_F(ExecutableTest, EverySceneTheGameUsesLoads) {
   for (const char* scene : {"MainMenu - Baked", "Garage", "Scene01"}) {
     RunResult r = run(std::string("--headless --scene '") + scene + "' --seconds 0.1 --data-dir '" +
@@ -131,8 +159,10 @@ TEST_F(ExecutableTest, ALevelIsPausedResumedAndRestartedFromAnInputFile) {
       {"at": 11.0, "press": "PauseButton"},
       {"at": 13.2, "press": "PausePanel/Buttons/RestartButton"}]})";
   }
-  RunResult r = run("--headless --level 1 --inputs '" + (dataDir / "session.json").string() +
-                    "' --until-end --seconds 15 --report - --data-dir '" + dataDir.string() + "'");
+  // A returning player's: a new player sees no advertisement before finishing a first level.
+  RunResult r =
+      run("--headless --level 1 --set LEVEL01=1 --inputs '" + (dataDir / "session.json").string() +
+          "' --until-end --seconds 15 --report - --data-dir '" + dataDir.string() + "'");
   ASSERT_EQ(r.status, 0) << r.out;
   EXPECT_NE(r.out.find("{\"scene\": \"Scene01\", \"level\": 1, \"outcome\": \"running\", "
                        "\"stars\": 3, \"crashes\": 0, \"seconds\": 15.000"),
@@ -186,7 +216,8 @@ TEST_F(ExecutableTest, HostileFilesAndNamesEndTheRunWithOneLine) {
 }
 
 TEST_F(ExecutableTest, TheMenuOpensInAWindow) {
-  RunResult r = run("--windowed 320x180 --seconds 0.3 --data-dir '" + dataDir.string() + "'");
+  RunResult r = run("--windowed 320x180 --seconds 0.3 --data-dir '" + dataDir.string() + "'",
+                    executable_run::kOffscreen);
   EXPECT_EQ(r.status, 0) << r.out;
 }
 
@@ -212,9 +243,28 @@ INSTANTIATE_TEST_SUITE_P(
                 "tight-spot: level 2 is locked"},
         Refusal{"--headless --level 46", "tight-spot: --level needs a level from 1 to 45, not 46"},
         Refusal{"--headless --screenshot a.png --at 1",
-                "tight-spot: --screenshot needs a window; leave out --headless"},
-        Refusal{"--headless --scene Scene01 --seconds 1 --data-dir /proc/forbidden",
-                "tight-spot: cannot keep progress in '/proc/forbidden'"}));
+                "tight-spot: --screenshot needs a window; leave out --headless"}));
+
+// Storage that cannot be written does not stop the game: the store says once why, the level is
+// played from memory, and the analytics warn once however many events there are.
+TEST(StorageTest, AFolderThatCannotBeWrittenIsSaidOnceAndTheRunGoesOn) {
+  RunResult r = run("--headless --level 1 --seconds 2 --report - --data-dir /proc/forbidden");
+  EXPECT_EQ(r.status, 0) << r.out;
+  EXPECT_NE(r.out.find("\"level\": 1,"), std::string::npos) << r.out;
+  auto count = [&](const std::string& text) {
+    std::size_t found = 0;
+    for (std::size_t at = r.out.find(text); at != std::string::npos;
+         at = r.out.find(text, at + 1)) {
+      ++found;
+    }
+    return found;
+  };
+  EXPECT_EQ(count("progress store: cannot save to /proc/forbidden/progress.db (the data folder "
+                  "cannot be created: "),
+            1u)
+      << r.out;
+  EXPECT_LE(count("analytics: could not append"), 1u) << r.out;
+}
 
 TEST(VersionTest, PrintsTheVersion) {
   RunResult r = run("--version");

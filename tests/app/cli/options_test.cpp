@@ -21,6 +21,8 @@ TEST(OptionsTest, ReadsEveryFlag) {
   EXPECT_EQ(*o.reportPath, "-");
   EXPECT_EQ(o.windowed->width, 800);
   EXPECT_EQ(o.windowed->height, 600);
+  EXPECT_FALSE(o.seed) << "unset, the run takes the input file's seed or the clock's";
+  EXPECT_EQ(parseOptions({"--seed", "4294967295"}).options.seed, 4294967295u);
 }
 
 TEST(OptionsTest, PresetsKeepTheirOrderAndSplitAtTheFirstEquals) {
@@ -58,6 +60,10 @@ INSTANTIATE_TEST_SUITE_P(
         BadLine{{"--windowed", "800"}, "--windowed needs a size like 1280x720, not '800'"},
         BadLine{{"--windowed", "0x600"}, "--windowed needs a size like 1280x720, not '0x600'"},
         BadLine{{"--set", "=3"}, "--set needs KEY=VALUE, not '=3'"},
+        BadLine{{"--seed", "-1"}, "--seed needs a whole number from 0 to 4294967295, not '-1'"},
+        BadLine{{"--seed", "4294967296"},
+                "--seed needs a whole number from 0 to 4294967295, not '4294967296'"},
+        BadLine{{"--seed", "7x"}, "--seed needs a whole number from 0 to 4294967295, not '7x'"},
         BadLine{{"--set", "LEVEL04"}, "--set needs KEY=VALUE, not 'LEVEL04'"},
         BadLine{{"--fullscreen", "--windowed", "80x60"},
                 "--fullscreen and --windowed cannot be used together"}));

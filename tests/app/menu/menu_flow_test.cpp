@@ -6,6 +6,8 @@
 #include <gtest/gtest.h>
 #include <stb_image.h>
 
+#include <algorithm>
+#include <cmath>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -114,6 +116,22 @@ struct Shot {
     }
     return found;
   }
+  // How far the brightness in the box strays from its mean: a flat gradient barely does.
+  float brightnessSpread(int left, int top, int right, int bottom) const {
+    double sum = 0, squares = 0;
+    int pixels = 0;
+    for (int y = top; y < bottom; ++y) {
+      for (int x = left; x < right; ++x) {
+        const unsigned char* p = &rgb[(static_cast<std::size_t>(y) * width + x) * 3];
+        double light = (0.3 * p[0] + 0.59 * p[1] + 0.11 * p[2]) / 255.0;
+        sum += light;
+        squares += light * light;
+        ++pixels;
+      }
+    }
+    double mean = sum / pixels;
+    return static_cast<float>(std::sqrt(std::max(squares / pixels - mean * mean, 0.0)));
+  }
 };
 
 bool near(Rgb c, Rgb want, float tolerance = 0.1f) {
@@ -176,6 +194,22 @@ TEST_F(MenuScreenTest, TheMainMenuShowsItsButtonsOnTheRightAndLeavesTheCarParkOp
       shot.count(256, 216, 576, 468, [](Rgb c) { return c.r > 0.6f && c.g < 0.3f && c.b < 0.3f; }),
       3000)
       << "the red Vantor";
+}
+
+// The menu's car park as a person sees it: the neighbours in the row stand on tyres, their bays
+// are painted on the asphalt, and over the row lies a city, not a flat gradient.
+TEST_F(MenuScreenTest, TheMenusCarParkHasCarsOnWheelsPaintedBaysAndACitySky) {
+  Shot shot = take("main_menu_look", "", 0.5);
+  if (!skipReason.empty()) {
+    GTEST_SKIP() << "no offscreen GL here: " << skipReason;
+  }
+  ASSERT_FALSE(shot.rgb.empty());
+  auto tyre = [](Rgb c) { return c.r < 0.13f && c.g < 0.13f && c.b < 0.13f; };
+  EXPECT_GT(shot.count(170, 355, 250, 405, tyre), 300) << "the white estate's rear wheel";
+  auto paint = [](Rgb c) { return c.r > 0.75f && c.g > 0.75f && c.b > 0.7f; };
+  EXPECT_GT(shot.count(0, 410, 260, 440, paint), 100) << "the lines of the bays on the left";
+  EXPECT_GT(shot.count(750, 380, 790, 460, paint), 200) << "the line beside the yellow car";
+  EXPECT_GT(shot.brightnessSpread(0, 0, 380, 170), 0.06f) << "towers and sky above the row";
 }
 
 // Open tiles are amber with their number and a tray of three stars, the best rating in gold;

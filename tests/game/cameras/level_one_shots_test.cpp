@@ -40,10 +40,6 @@ bool isCarRed(platform::Color c) {
   return c.r > 0.45f && c.r > 2.2f * c.g && c.r > 2.2f * c.b;
 }
 
-float redness(platform::Color c) {
-  return c.r - 0.5f * (c.g + c.b);
-}
-
 // Where the car's red lies in a frame, as fractions of the frame (y up from the bottom edge):
 // the largest patch of red that hangs together, so the cones' shaded sides are left out.
 struct RedArea {
@@ -103,30 +99,6 @@ RedArea carArea(const platform::CapturedPixels& frame) {
     }
   }
   return largest;
-}
-
-float meanRedness(const platform::CapturedPixels& frame, int x0, int y0, int x1, int y1) {
-  double sum = 0;
-  int counted = 0;
-  for (int y = std::max(0, y0); y < std::min(frame.height, y1); ++y) {
-    for (int x = std::max(0, x0); x < std::min(frame.width, x1); ++x) {
-      sum += redness(frame.pixel(x, y));
-      ++counted;
-    }
-  }
-  return counted > 0 ? static_cast<float>(sum / counted) : 0.0f;
-}
-
-// How much redder the floor just below the car on the screen is than the floor beside it in
-// the same rows: what the mirror adds there, whatever it does to the floor's colour overall.
-float rednessBelowCar(const platform::CapturedPixels& frame, const RedArea& car, int band) {
-  int y0 = car.bottom - band;
-  int gap = car.width() / 4;
-  float below = meanRedness(frame, car.left, y0, car.right + 1, car.bottom);
-  float left = meanRedness(frame, car.left - gap - car.width() / 2, y0, car.left - gap, car.bottom);
-  float right = meanRedness(frame, car.right + 1 + gap, y0, car.right + 1 + gap + car.width() / 2,
-                            car.bottom);
-  return below - 0.5f * (left + right);
 }
 
 class LevelOneShotsTest : public ::testing::Test {
@@ -201,9 +173,10 @@ TEST_F(LevelOneShotsTest, DrivingViewShowsTheCarFromBehindInTheLowerMiddle) {
   EXPECT_NEAR(car.centreX, 0.5f, 0.08f);
   EXPECT_GT(car.centreY, 0.1f);
   EXPECT_LT(car.centreY, 0.5f) << "below the middle: the camera looks over the car's roof";
-  // Over the car's roof lies the course ahead, up to the sky.
+  // Over the car's roof lies the course ahead, up to the sky, brighter than the lot.
   platform::Color sky = frame.pixel(kWidth / 2, kHeight - 2);
-  EXPECT_GT(sky.b, sky.r);
+  platform::Color lot = frame.pixel(kWidth / 8, 2);
+  EXPECT_GT(sky.r + sky.g + sky.b, lot.r + lot.g + lot.b + 0.15f);
   // Behind the car, looking the way it drives (+z on level 1).
   platform::Vec3 view = camera->transform().forward();
   EXPECT_GT(view.z, 0.8f);
@@ -264,12 +237,28 @@ TEST_F(LevelOneShotsTest, TheLotMirrorsTheCarFaintly) {
   ASSERT_GT(car.pixels, 0);
   // The mirror does not blur the car itself, nor add red paint of its own.
   EXPECT_NEAR(car.pixels, carUnmirrored.pixels, carUnmirrored.pixels / 10);
-  // Under the car's bumper the lot shows the car's red upside down, faintly.
-  int band = kHeight / 6;
-  float withMirror = rednessBelowCar(mirrored, car, band);
-  float without = rednessBelowCar(plain, carUnmirrored, band);
-  EXPECT_GT(withMirror, without + 0.02f);
-  EXPECT_LT(withMirror, without + 0.3f) << "a faint mirror, not a second car";
+  // Under the car's dark bumper the lot shows the car's red upside down, faintly: dim red
+  // pixels appear there, and no bright paint.
+  int band = kHeight / 3;
+  auto countBelow = [&](const platform::CapturedPixels& frame, const RedArea& area, auto test) {
+    int found = 0;
+    for (int y = std::max(0, area.bottom - band); y < area.bottom; ++y) {
+      for (int x = area.left; x <= area.right; ++x) {
+        found += test(frame.pixel(x, y)) ? 1 : 0;
+      }
+    }
+    return found;
+  };
+  auto dimRed = [](platform::Color c) {
+    return c.r < 0.6f && c.r > c.g + 0.05f && c.r > c.b + 0.05f;
+  };
+  auto paintRed = [](platform::Color c) { return c.r > 0.6f && c.g < 0.3f && c.b < 0.3f; };
+  int bandPixels = band * car.width();
+  int withMirror = countBelow(mirrored, car, dimRed);
+  int without = countBelow(plain, carUnmirrored, dimRed);
+  EXPECT_GT(withMirror, without + bandPixels / 50) << withMirror << " against " << without;
+  EXPECT_LT(countBelow(mirrored, car, paintRed), bandPixels / 100)
+      << "a faint mirror, not a second car";
 }
 
 }  // namespace

@@ -213,6 +213,7 @@ TEST_F(MainMenuTest, StartsTheMenuRunningAtThirtyFramesAndKeepsTheScreenAwake) {
 }
 
 TEST_F(MainMenuTest, GarageClicksAsksForAnAdvertisementAndOpensAfterPointEightGameSeconds) {
+  Progress::setInt(keys::completionKey(1), 1);  // a player who has seen a level through
   SceneObject& adsObject = object("Ads_Manager", false);
   adsObject.addComponent<Ads_Manager>().serviceAdID = "house";
   adsObject.setActive(true);

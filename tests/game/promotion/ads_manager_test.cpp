@@ -19,8 +19,10 @@ class AdsManagerTest : public ::testing::Test {
  protected:
   platform::Engine engine;
 
+  // A player who has finished a first level: before that no advertisement is shown.
   AdsManagerTest() {
     Progress::reset();
+    Progress::setInt(keys::completionKey(1), 1);
     platform::Log::clear();
     Advertising::reset();
   }
@@ -45,6 +47,17 @@ TEST_F(AdsManagerTest, FirstRunInitialisesTheServiceAndKeepsTheScreenAwake) {
   EXPECT_TRUE(ads.isAdInitialized);
   EXPECT_TRUE(Advertising::isInitialized());
   ads.ShowServiceVideoAd();
+  EXPECT_TRUE(Advertising::isShowing());
+}
+
+TEST_F(AdsManagerTest, ANewPlayerSeesNoAdvertisementBeforeFinishingAFirstLevel) {
+  Progress::reset();
+  Ads_Manager& ads = make("house");
+  engine.runFrame();
+  ads.Show_Service_Video();
+  EXPECT_FALSE(Advertising::isShowing());
+  Progress::setInt(keys::completionKey(1), 1);
+  ads.Show_Service_Video();
   EXPECT_TRUE(Advertising::isShowing());
 }
 

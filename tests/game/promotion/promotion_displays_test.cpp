@@ -8,6 +8,7 @@
 #include "game/promotion/gameplay_ads.h"
 #include "game/promotion/iacp.h"
 #include "game/state/custom_player_prefs.h"
+#include "platform/core/random.h"
 #include "platform/ui/button.h"
 #include "platform/ui/image.h"
 #include "tests/game/promotion/promotion_fixture.h"
@@ -87,7 +88,7 @@ TEST_F(CentralAdManagerTest, EachPictureOpensItsOwnStorePage) {
 TEST_F(CentralAdManagerTest, EveryPictureComesUpAndOpensThePageItIsPairedWith) {
   std::set<std::string> pictured;
   for (unsigned seed = 0; seed < 40; ++seed) {
-    CentralAdManager::pictureRandom = std::mt19937(seed);
+    platform::Random::setSeed(seed);
     Progress::setInt(CustomPlayerPrefs::CentralAdPref(), CentralAdManager::kShowThisTime);
     CentralAdManager& manager = buildMenu();
     const std::string& name = manager.CentralImage->sprite()->name();
@@ -143,7 +144,7 @@ TEST_F(GameplayAdsTest, InstalledGamesAreNeverOfferedAndLinksStayWithTheirPictur
   installed({"example.tightspot.game1", "example.tightspot.game3"});
   std::set<int> offered;
   for (unsigned seed = 0; seed < 20; ++seed) {
-    GameplayAds::gameRandom = std::mt19937(seed);
+    platform::Random::setSeed(seed);
     GameplayAds& ads = make(4);
     ads.ShowOurGameAd();
     ASSERT_TRUE(display->sceneObject().activeSelf());
@@ -186,7 +187,7 @@ TEST_F(GameplayAdsTest, WithoutANetworkNothingIsOffered) {
 TEST_F(GameplayAdsTest, MoreThan255GamesAreCutToTheFirst255) {
   GameplayAds& ads = make(300);
   for (unsigned seed = 0; seed < 10; ++seed) {
-    GameplayAds::gameRandom = std::mt19937(seed);
+    platform::Random::setSeed(seed);
     ads.ShowCustomAd();
     EXPECT_EQ(ads.totalGamesNotInstalled, 255);
     EXPECT_LT(ads.rand, 255);

@@ -1,6 +1,7 @@
 #include <string>
 
 #include "level_fixture.h"
+#include "platform/core/random.h"
 
 namespace game {
 namespace {
@@ -18,7 +19,8 @@ class EndSequenceTest : public LevelFixture {
 };
 
 TEST_F(EndSequenceTest, GameOverShowsTheBannerInRealTimeThenThePanelThenAsksForAnAdvertisement) {
-  drive(0, "1");
+  returningPlayer();
+  drive(1, "2");
   General::gameOver = true;
   frame();
   EXPECT_EQ(general->levelEnd(), LevelEnd::gameOver);
@@ -73,6 +75,20 @@ TEST_F(EndSequenceTest,
   double advert = gameSecondsUntil([] { return platform::Advertising::isShowing(); });
   EXPECT_NEAR(advert, General::kAdvertisementDelaySeconds, kFrame);
   EXPECT_FALSE(driving->enabled()) << "the driving camera is switched off after the advertisement";
+}
+
+// A kill between separate writes would leave a completed level without its stars, or stars
+// without their total: the result is one write.
+TEST_F(EndSequenceTest, TheCompletionKeyTheRatingAndTheTotalAreStoredAtOneMoment) {
+  Progress::setInt("PlayerStarAmount", 4);
+  Progress::setInt(keys::starKey(6), 1);
+  drive(6, "7");
+  general->CurrentStars = 2;
+  General::levelComplete = true;
+  gameSecondsUntil([] { return Progress::hasKey("LEVEL07"); });
+  EXPECT_EQ(Progress::getInt(keys::starKey(7)), 2);
+  EXPECT_EQ(Progress::getInt("PlayerStarAmount"), 6);
+  EXPECT_TRUE(platform::Log::contains("Level stars stored under key StarsOfLevelNo7"));
 }
 
 TEST_F(EndSequenceTest, TheLastLevelWritesNoCompletionKey) {
@@ -141,7 +157,7 @@ struct PraisedLevel : EndSequenceTest {
   void TestBody() override {}
   void complete(unsigned seed) {
     drive(0, "1");
-    General::praiseRandom = std::mt19937(seed);
+    platform::Random::setSeed(seed);
     General::levelComplete = true;
     frame();
   }

@@ -145,6 +145,9 @@ class LevelFixture : public ::testing::Test {
     return made;
   }
 
+  // A player who has finished a first level; before that no advertisement is shown.
+  void returningPlayer() { platform::Progress::setInt(keys::completionKey(1), 1); }
+
   void frame() { engine.runFrame(); }
   void frames(int count) { engine.runFrames(count); }
   double gameTime() const { return engine.time().time; }

@@ -20,6 +20,7 @@ class PauseTest : public LevelFixture {
 };
 
 TEST_F(PauseTest, PauseShowsThePanelAndFreezesTheGameHalfARealSecondLater) {
+  returningPlayer();
   drive();
   general->PauseGameButton();
   EXPECT_FALSE(caution->enabled());

@@ -32,9 +32,13 @@ TEST(InputScriptTest, ReadsEveryKindOfEventInFileOrder) {
   EXPECT_EQ(script.events[5].action, ScriptEvent::Action::down);
   EXPECT_EQ(script.events[6].kind, ScriptEvent::Kind::press);
 
+  EXPECT_FALSE(script.seed);
+
+  script.seed = 4294967295u;
   InputScript again;
   ASSERT_TRUE(InputScript::parse(script.toText(), again, error)) << error;
   EXPECT_EQ(again.toText(), script.toText()) << "what is written reads back the same";
+  EXPECT_EQ(again.seed, 4294967295u);
 }
 
 struct Malformed {
@@ -58,6 +62,12 @@ INSTANTIATE_TEST_SUITE_P(
                   "the input file is not JSON: line 1, column 2: syntax error while parsing value "
                   "- invalid literal; last read: 'no'"},
         Malformed{R"({"moves": []})", "the input file needs an \"events\" list"},
+        Malformed{R"({"seed": -1, "events": []})",
+                  "the input file's \"seed\" must be a whole number from 0 to 4294967295"},
+        Malformed{R"({"seed": 4294967296, "events": []})",
+                  "the input file's \"seed\" must be a whole number from 0 to 4294967295"},
+        Malformed{R"({"seed": 1.5, "events": []})",
+                  "the input file's \"seed\" must be a whole number from 0 to 4294967295"},
         Malformed{R"({"events": [{"call": "Pause"}]})",
                   "event 0 {\"call\":\"Pause\"}: \"at\" must be a number"},
         Malformed{R"({"events": [{"at": -1, "call": "Pause"}]})",

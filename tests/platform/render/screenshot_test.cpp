@@ -243,6 +243,32 @@ TEST_F(ScreenshotTest, SolidColourCameraClearsToItsBackground) {
   EXPECT_NEAR(top.r, 0, 0.01f);
 }
 
+struct RenderCounter final : Component, AfterCameraRender {
+  void onPostRender(Camera&) override { ++calls; }
+  int calls = 0;
+};
+
+// A run that only wants a picture at one moment simulates the frames before it undrawn.
+TEST_F(ScreenshotTest, ARendererToldNotToDrawRunsItsCamerasWithoutMakingAPixel) {
+  SmallScene scene = buildScene();
+  scene.camera->setClearFlags(CameraClearFlags::solidColor);
+  scene.camera->setBackgroundColor({0, 1, 0, 1});
+  auto& counter = scene.camera->sceneObject().addComponent<RenderCounter>();
+  engine->runFrame();
+  scene.camera->setBackgroundColor({0, 0, 1, 1});
+  renderer->setDrawing(false);
+  engine->runFrame();
+  renderer->setDrawing(true);
+  EXPECT_EQ(counter.calls, 2) << "the camera's callbacks run in an undrawn frame too";
+  EXPECT_EQ(renderer->stats().cameras, 1);
+  EXPECT_EQ(renderer->stats().drawCalls, 0);
+  EXPECT_NEAR(frame().pixel(kWidth / 2, kHeight - 2).g, 1, 0.01f) << "the last drawn frame stays";
+
+  engine->runFrame();
+  EXPECT_GT(renderer->stats().drawCalls, 0);
+  EXPECT_NEAR(frame().pixel(kWidth / 2, kHeight - 2).b, 1, 0.01f);
+}
+
 TEST_F(ScreenshotTest, ScreenshotIsAPngTopRowFirst) {
   buildScene();
   engine->runFrame();

@@ -1,11 +1,14 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <string>
+#include <vector>
 
 #include "platform/core/engine.h"
 #include "platform/input/input_system.h"
 #include "platform/services/advertising.h"
 #include "platform/services/house_ad_panel.h"
+#include "platform/services/links.h"
 #include "platform/ui/button.h"
 #include "platform/ui/canvas.h"
 #include "platform/ui/image.h"
@@ -52,7 +55,8 @@ class HouseAdPanelTest : public ::testing::Test {
   }
 
   Engine engine;
-  HouseAdPanel panel{{"More games", "Coming soon", "X", "Watch to the end"}};
+  HouseAdPanel panel{{"More games", "Coming soon", "X", "Watch to the end", "", "See them",
+                      "https://example.test/games"}};
   SceneObject* gameButton = nullptr;
   int gameClicks = 0;
 };
@@ -77,6 +81,24 @@ TEST_F(HouseAdPanelTest, TheAdvertisementTakesEveryTouchUntilClosed) {
 
   tap(centreOf(*gameButton));
   EXPECT_EQ(gameClicks, 2) << "the game's button works again";
+}
+
+// Nothing of the game shows through; the action button opens its link, and closes the
+// advertisement once its close control is up.
+TEST_F(HouseAdPanelTest, TheAdvertisementIsOpaqueAndItsActionOpensItsLink) {
+  Links::setHeadless(true);
+  Links::reset();
+  Advertising::show(*Advertising::placementContent("video"));
+  engine.runFrame();
+  Image* backdrop = panel.root()->transform().find("Backdrop")->sceneObject().getComponent<Image>();
+  EXPECT_EQ(backdrop->color().a, 1);
+  ASSERT_NE(panel.actionControl(), nullptr);
+  tap(centreOf(*panel.actionControl()));
+  EXPECT_EQ(Links::opened(), std::vector<std::string>{"https://example.test/games"});
+  EXPECT_TRUE(Advertising::isShowing()) << "it keeps its shortest time";
+  Advertising::advance(AdvertisingSettings{}.closeDelaySeconds);
+  tap(centreOf(*panel.actionControl()));
+  EXPECT_FALSE(Advertising::isShowing());
 }
 
 TEST_F(HouseAdPanelTest, ThePanelOutlivesASceneLoad) {

@@ -115,6 +115,22 @@ INSTANTIATE_TEST_SUITE_P(
                                                   "CREATE TABLE progress (name TEXT, value BLOB);"
                                                   "INSERT INTO progress VALUES ('key0', x'00');");
                                  }},
+                      // The quick check passes this file; a write through the index that
+                      // disagrees with its table would be lost at the next start.
+                      DamageCase{"IndexThatDisagreesWithItsTable",
+                                 [](const TempFolder& folder) {
+                                   createDatabase(
+                                       folder.storeFile(),
+                                       "CREATE TABLE progress (key TEXT PRIMARY KEY NOT NULL, "
+                                       "kind INTEGER NOT NULL, int_value INTEGER, text_value "
+                                       "TEXT);"
+                                       "CREATE INDEX by_kind ON progress (kind);"
+                                       "INSERT INTO progress VALUES ('key0', 0, 5, NULL);"
+                                       "INSERT INTO progress VALUES ('key1', 0, 6, NULL);"
+                                       "PRAGMA writable_schema = ON;"
+                                       "UPDATE sqlite_master SET sql = 'CREATE INDEX by_kind ON "
+                                       "progress (int_value)' WHERE name = 'by_kind';");
+                                 }},
                       DamageCase{"AnotherProgramsDatabase",
                                  [](const TempFolder& folder) {
                                    createDatabase(
@@ -141,6 +157,7 @@ TEST_F(StoreFileTest, ASecondDamageNeverOverwritesTheFirstSetAsideFile) {
   EXPECT_EQ(linesOf(LogLevel::warning).size(), 2u);
   EXPECT_FALSE(store->hasKey("first"));
   store->setInt("second", 2);
+  store.reset();
   EXPECT_EQ(ProgressStore::open(folder.path())->getInt("second"), 2);
 }
 
@@ -179,6 +196,7 @@ TEST_F(StoreFileTest, AnEmptyFileIsAFreshStoreNotDamage) {
   ASSERT_TRUE(store->isPersistent());
   EXPECT_TRUE(Log::lines().empty());
   store->setInt("a", 1);
+  store.reset();
   EXPECT_EQ(ProgressStore::open(folder.path())->getInt("a"), 1);
 }
 
@@ -191,7 +209,9 @@ TEST_F(StoreFileTest, RowsOfAShapeTheGameNeverWritesAreSkippedWithOneWarning) {
                  "INSERT INTO progress VALUES ('unknown kind', 7, 5, 'x');"
                  "INSERT INTO progress VALUES ('int held as text', 0, 'five', NULL);"
                  "INSERT INTO progress VALUES ('too large', 0, 9000000000, NULL);"
-                 "INSERT INTO progress VALUES ('text missing', 1, NULL, NULL);");
+                 "INSERT INTO progress VALUES ('text missing', 1, NULL, NULL);"
+                 // The same bytes as a key, stored as a BLOB: read, it would shadow the key.
+                 "INSERT INTO progress VALUES (CAST('good int' AS BLOB), 0, 99, NULL);");
   auto store = ProgressStore::open(folder.path());
   EXPECT_EQ(store->getInt("good int"), 5);
   EXPECT_EQ(store->getString("good text"), "Jeep");
@@ -202,6 +222,7 @@ TEST_F(StoreFileTest, RowsOfAShapeTheGameNeverWritesAreSkippedWithOneWarning) {
   EXPECT_FALSE(std::filesystem::exists(asideFile(folder, 1)));
   // A skipped key can be written again; the new row replaces the odd one.
   store->setInt("unknown kind", 8);
+  store.reset();
   EXPECT_EQ(ProgressStore::open(folder.path())->getInt("unknown kind"), 8);
 }
 

@@ -39,13 +39,14 @@ TEST_F(ProgressTest, CallsReachTheInstalledStoreAndItsFile) {
   Progress::setString("CurrentCar", "Mustang");
   EXPECT_EQ(Progress::getInt("LEVEL03"), 1);
 
-  auto sameFile = ProgressStore::open(folder.path());
-  EXPECT_EQ(sameFile->getInt("LEVEL03"), 1);
-  EXPECT_EQ(sameFile->getString("CurrentCar"), "Mustang");
-
   Progress::install(nullptr);
   EXPECT_FALSE(Progress::store().isPersistent());
   EXPECT_FALSE(Progress::hasKey("LEVEL03"));
+
+  // The game holds its file for the whole run, so the file is read once it has let go.
+  auto sameFile = ProgressStore::open(folder.path());
+  EXPECT_EQ(sameFile->getInt("LEVEL03"), 1);
+  EXPECT_EQ(sameFile->getString("CurrentCar"), "Mustang");
 }
 
 }  // namespace
