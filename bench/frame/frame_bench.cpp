@@ -133,97 +133,126 @@ std::filesystem::path freshDataFolder() {
   return mkdtemp(pattern);
 }
 
-// Starts the game with `arguments`; its standard error comes back through `errors`.
-pid_t startGame(const std::vector<std::string>& arguments, int& errors) {
+// The executables the process benchmarks start: this build's, then, when TIGHT_SPOT_BASELINE
+// names another build's executable (an unchanged copy of the game), that one too, in turn with
+// this one each iteration, so a change is given as a ratio measured side by side.
+std::vector<std::string> programs() {
+  std::vector<std::string> found{TIGHT_SPOT_EXECUTABLE};
+  if (const char* baseline = std::getenv("TIGHT_SPOT_BASELINE"); baseline && *baseline) {
+    found.emplace_back(baseline);
+  }
+  return found;
+}
+
+// What one run of the game gave: its peak memory, the time to the line `waitFor` (0 when not
+// seen) and to its exit, and whether it ended well.
+struct GameRun {
+  double peakMiB = 0;
+  double lineMs = 0;
+  double exitMs = 0;
+  bool succeeded = false;
+};
+
+GameRun runGame(const std::string& program, std::vector<std::string> arguments,
+                const std::string& waitFor = "") {
+  std::filesystem::path data = freshDataFolder();
+  arguments.push_back("--data-dir");
+  arguments.push_back(data.string());
+  arguments.push_back("--no-analytics");
+  GameRun run;
   int pipeEnds[2];
   if (pipe(pipeEnds) != 0) {
-    return -1;
+    return run;
   }
+  auto started = std::chrono::steady_clock::now();
   pid_t child = fork();
   if (child == 0) {
     dup2(pipeEnds[1], STDERR_FILENO);
     close(pipeEnds[0]);
     close(pipeEnds[1]);
     std::vector<char*> argv;
-    std::string program = TIGHT_SPOT_EXECUTABLE;
-    argv.push_back(program.data());
-    std::vector<std::string> copies = arguments;
-    for (std::string& argument : copies) {
+    std::string name = program;
+    argv.push_back(name.data());
+    for (std::string& argument : arguments) {
       argv.push_back(argument.data());
     }
     argv.push_back(nullptr);
-    execv(program.c_str(), argv.data());
+    execv(name.c_str(), argv.data());
     _exit(127);
   }
   close(pipeEnds[1]);
-  errors = pipeEnds[0];
-  return child;
+  auto sinceStart = [&] {
+    return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - started)
+        .count();
+  };
+  FILE* stream = fdopen(pipeEnds[0], "r");
+  char line[512];
+  while (stream && std::fgets(line, sizeof line, stream)) {
+    if (!waitFor.empty() && run.lineMs == 0 &&
+        std::string(line).find(waitFor) != std::string::npos) {
+      run.lineMs = sinceStart();
+    }
+  }
+  if (stream) {
+    std::fclose(stream);
+  }
+  int status = 0;
+  rusage usage{};
+  wait4(child, &status, 0, &usage);
+  run.exitMs = sinceStart();
+  run.peakMiB = static_cast<double>(usage.ru_maxrss) / 1024.0;
+  run.succeeded = WIFEXITED(status) && WEXITSTATUS(status) == 0;
+  std::filesystem::remove_all(data);
+  return run;
+}
+
+// Runs every program once an iteration, in turn, and reports `figure` of each: the median of
+// this build's as `name`, the baseline's as "baseline_" + `name` and their ratio.
+template <class Figure>
+void runSideBySide(benchmark::State& state, const std::vector<std::string>& arguments,
+                   const std::string& waitFor, const std::string& name, Figure figure) {
+  std::vector<std::string> builds = programs();
+  std::vector<std::vector<double>> figures(builds.size());
+  for (auto _ : state) {
+    for (std::size_t i = 0; i < builds.size(); ++i) {
+      GameRun run = runGame(builds[i], arguments, waitFor);
+      if (!run.succeeded || (!waitFor.empty() && run.lineMs == 0)) {
+        state.SkipWithError(("the game did not run as asked: " + builds[i]).c_str());
+        return;
+      }
+      figures[i].push_back(figure(run));
+    }
+  }
+  state.counters[name] = median(figures[0]);
+  if (builds.size() > 1) {
+    state.counters["baseline_" + name] = median(figures[1]);
+    state.counters["ratio"] = median(figures[0]) / median(figures[1]);
+  }
 }
 
 void WindowedGamePeakMemory(benchmark::State& state) {
   offscreenWhenNoDisplay();
-  for (auto _ : state) {
-    std::filesystem::path data = freshDataFolder();
-    int errors = -1;
-    pid_t child = startGame(
-        {"--level", "1", "--seconds", "10", "--windowed", "1280x720", "--data-dir", data.string()},
-        errors);
-    FILE* stream = fdopen(errors, "r");
-    char line[512];
-    while (stream && std::fgets(line, sizeof line, stream)) {
-    }
-    if (stream) {
-      std::fclose(stream);
-    }
-    int status = 0;
-    rusage usage{};
-    wait4(child, &status, 0, &usage);
-    std::filesystem::remove_all(data);
-    if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) {
-      state.SkipWithError("the game did not run to its end");
-      return;
-    }
-    state.counters["peak_rss_MiB"] = static_cast<double>(usage.ru_maxrss) / 1024.0;
-  }
+  runSideBySide(state, {"--level", "1", "--seconds", "10", "--windowed", "1280x720"}, "",
+                "peak_rss_MiB", [](const GameRun& run) { return run.peakMiB; });
 }
-BENCHMARK(WindowedGamePeakMemory)->Iterations(1)->Unit(benchmark::kSecond)->UseRealTime();
+BENCHMARK(WindowedGamePeakMemory)->Iterations(3)->Unit(benchmark::kSecond)->UseRealTime();
 
 // From starting the program to the line it logs once the menu's first frame is on screen,
 // as the parent sees it: loading the program and its libraries counts too.
 void MenuFirstFrameAfterStart(benchmark::State& state) {
   offscreenWhenNoDisplay();
-  std::vector<double> waitedMs;
-  for (auto _ : state) {
-    std::filesystem::path data = freshDataFolder();
-    auto started = std::chrono::steady_clock::now();
-    int errors = -1;
-    pid_t child = startGame(
-        {"--seconds", "1", "--windowed", "1280x720", "--data-dir", data.string()}, errors);
-    FILE* stream = fdopen(errors, "r");
-    char line[512];
-    bool seen = false;
-    while (stream && std::fgets(line, sizeof line, stream)) {
-      if (!seen && std::string(line).find(kFirstFrameLine) != std::string::npos) {
-        seen = true;
-        waitedMs.push_back(
-            std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - started)
-                .count());
-      }
-    }
-    if (stream) {
-      std::fclose(stream);
-    }
-    int status = 0;
-    waitpid(child, &status, 0);
-    std::filesystem::remove_all(data);
-    if (!seen) {
-      state.SkipWithError("the menu never reached the screen");
-      return;
-    }
-  }
-  state.counters["median_ms"] = median(waitedMs);
+  runSideBySide(state, {"--seconds", "1", "--windowed", "1280x720"}, kFirstFrameLine, "median_ms",
+                [](const GameRun& run) { return run.lineMs; });
 }
-BENCHMARK(MenuFirstFrameAfterStart)->Iterations(5)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(MenuFirstFrameAfterStart)->Iterations(7)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// A whole headless run of level 1 from its input file to its end, start-up and all.
+void HeadlessLevelOneRunToItsEnd(benchmark::State& state) {
+  std::string inputs = TIGHT_SPOT_SOURCE_DIR "/tests/app/screens/complete_level1.json";
+  runSideBySide(state, {"--headless", "--level", "1", "--inputs", inputs, "--until-end"}, "",
+                "median_ms", [](const GameRun& run) { return run.exitMs; });
+}
+BENCHMARK(HeadlessLevelOneRunToItsEnd)->Iterations(9)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 }  // namespace
 

@@ -26,6 +26,28 @@ AudioClip::AudioClip(int channels, int sampleRate, std::vector<float> samples)
     sampleRate_ = kFallbackSampleRate;
     samples_.clear();
   }
+  frames_ = samples_.size() / static_cast<std::size_t>(channels_);
+}
+
+AudioClip::AudioClip(int channels, int sampleRate, std::size_t frames,
+                     std::function<std::vector<float>()> make)
+    : channels_(channels), sampleRate_(sampleRate), frames_(frames), make_(std::move(make)) {
+  bool valid = validLayout(channels, sampleRate, 0);
+  assert(valid && "an audio clip has 1 or 2 channels and a positive rate");
+  if (!valid) {
+    channels_ = 1;
+    sampleRate_ = kFallbackSampleRate;
+    frames_ = 0;
+    make_ = nullptr;
+  }
+}
+
+// The clip keeps the length it was announced with: what was made is cut or padded with silence.
+void AudioClip::makeNow() const {
+  auto make = std::move(make_);
+  make_ = nullptr;
+  samples_ = make();
+  samples_.resize(frames_ * static_cast<std::size_t>(channels_));
 }
 
 float AudioClip::length() const {

@@ -1,10 +1,12 @@
 #pragma once
 
 // Audio clips: PCM samples held in memory, mono or stereo, at any sample rate. The game's
-// small sounds are synthesised at start-up (procedural_clips.h) and registered by name, so a
-// scene file names a clip ("click") as it names any other asset.
+// small sounds are made in code (procedural_clips.h) and registered by name, so a scene file
+// names a clip ("click") as it names any other asset; each is synthesised the first time its
+// samples are wanted, so a run that plays no sound (a headless one) makes none.
 
 #include <cstddef>
+#include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -21,19 +23,33 @@ class AudioClip final : public Asset {
   // `samples` are interleaved frames in -1..1; `channels` is 1 or 2. Anything else is a
   // programming mistake: it asserts, and a release build keeps a silent mono clip.
   AudioClip(int channels, int sampleRate, std::vector<float> samples);
+  // A clip of `frames` frames whose samples `make` gives the first time they are wanted.
+  AudioClip(int channels, int sampleRate, std::size_t frames,
+            std::function<std::vector<float>()> make);
 
   int channels() const { return channels_; }
   int sampleRate() const { return sampleRate_; }
   // Samples per channel.
-  std::size_t frameCount() const { return samples_.size() / static_cast<std::size_t>(channels_); }
+  std::size_t frameCount() const { return frames_; }
   // Seconds at normal pitch.
   float length() const;
-  const std::vector<float>& samples() const { return samples_; }
+  // False until the samples of a clip made when wanted have been made.
+  bool samplesMade() const { return !make_; }
+  const std::vector<float>& samples() const {
+    if (make_) {
+      makeNow();
+    }
+    return samples_;
+  }
 
  private:
+  void makeNow() const;
+
   int channels_;
   int sampleRate_;
-  std::vector<float> samples_;
+  std::size_t frames_ = 0;
+  mutable std::vector<float> samples_;
+  mutable std::function<std::vector<float>()> make_;
 };
 
 // Lets AssetLibrary answer for audio clips and registers the procedural clips. Safe to call

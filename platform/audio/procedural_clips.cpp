@@ -113,15 +113,29 @@ std::shared_ptr<AudioClip> synthesiseClick() {
   return named(kClickClip, std::move(samples));
 }
 
+namespace {
+
+// Registers a clip of `seconds` that `synthesise` makes when it is first played.
+void addWhenPlayed(std::string_view name, float seconds,
+                   std::shared_ptr<AudioClip> (*synthesise)()) {
+  auto frames = static_cast<std::size_t>(std::lround(seconds * static_cast<float>(kSampleRate)));
+  auto clip = std::make_shared<AudioClip>(1, kSampleRate, frames,
+                                          [synthesise] { return synthesise()->samples(); });
+  clip->setName(std::string(name));
+  AssetLibrary::add(std::string(AudioClip::kAssetKind), std::move(clip));
+}
+
+}  // namespace
+
 void registerProceduralClips() {
   static const bool registered = [] {
-    AssetLibrary::add(std::string(AudioClip::kAssetKind), synthesiseApplause());
-    AssetLibrary::add(std::string(AudioClip::kAssetKind), synthesiseClick());
-    AssetLibrary::add(std::string(AudioClip::kAssetKind), synthesiseEngineLoop());
-    AssetLibrary::add(std::string(AudioClip::kAssetKind), synthesiseEngineStart());
-    AssetLibrary::add(std::string(AudioClip::kAssetKind), synthesiseReverseBeep());
-    AssetLibrary::add(std::string(AudioClip::kAssetKind), synthesiseCrash());
-    AssetLibrary::add(std::string(AudioClip::kAssetKind), synthesiseVictory());
+    addWhenPlayed(kApplauseClip, kApplauseSeconds, &synthesiseApplause);
+    addWhenPlayed(kClickClip, kClickSeconds, &synthesiseClick);
+    addWhenPlayed(kEngineLoopClip, kEngineLoopSeconds, &synthesiseEngineLoop);
+    addWhenPlayed(kEngineStartClip, kEngineStartSeconds, &synthesiseEngineStart);
+    addWhenPlayed(kReverseBeepClip, kReverseBeepSeconds, &synthesiseReverseBeep);
+    addWhenPlayed(kCrashClip, kCrashSeconds, &synthesiseCrash);
+    addWhenPlayed(kVictoryClip, kVictorySeconds, &synthesiseVictory);
     return true;
   }();
   (void)registered;

@@ -1,8 +1,9 @@
 #pragma once
 
-// The small sounds made in code at start-up and registered as named audio clips, so scenes
-// name them like any other clip. Adding one is a recipe (procedural_clips.cpp, or
-// procedural_car_clips.cpp for the car sounds) and a line in registerProceduralClips.
+// The small sounds made in code and registered as named audio clips, so scenes name them like
+// any other clip; each is synthesised when first played. Adding one is a recipe
+// (procedural_clips.cpp, or procedural_car_clips.cpp for the car sounds) and a line in
+// registerProceduralClips.
 
 #include <memory>
 #include <string_view>
@@ -42,7 +43,7 @@ std::shared_ptr<AudioClip> synthesiseReverseBeep();
 std::shared_ptr<AudioClip> synthesiseCrash();
 std::shared_ptr<AudioClip> synthesiseVictory();
 
-// Synthesises each procedural clip once and registers it with the AssetLibrary.
+// Registers each procedural clip with the AssetLibrary, to be synthesised once when first played.
 void registerProceduralClips();
 
 }  // namespace platform

@@ -21,6 +21,9 @@ void SceneObject::setLayer(int layer) {
                  "' is outside 0..31; the default layer is kept");
     layer = 0;
   }
+  if (layer != layer_) {
+    ++layerChanges_;
+  }
   layer_ = layer;
 }
 

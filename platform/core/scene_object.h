@@ -32,6 +32,8 @@ class SceneObject final : public Object {
   int layer() const { return layer_; }
   // Layers are 0..31; anything else is kept at the default layer 0.
   void setLayer(int layer);
+  // Grows whenever any scene object's layer changes.
+  static std::uint64_t layerChanges() { return layerChanges_; }
 
   bool activeSelf() const { return activeSelf_; }
   bool activeInHierarchy() const { return activeInHierarchy_; }
@@ -131,6 +133,7 @@ class SceneObject final : public Object {
   std::string name_;
   std::string tag_{kUntagged};
   int layer_ = 0;
+  static inline std::uint64_t layerChanges_ = 0;
   bool activeSelf_ = true;
   bool activeInHierarchy_ = false;
   bool kept_ = false;

@@ -7,6 +7,39 @@
 
 namespace platform {
 
+Transform::~Transform() {
+  if (journaled_) {
+    std::erase(journal_, this);
+  }
+}
+
+bool Transform::keepJournal(const void* keeper) {
+  if (journalKeeper_ && journalKeeper_ != keeper) {
+    return false;
+  }
+  journalKeeper_ = keeper;
+  return true;
+}
+
+void Transform::dropJournal(const void* keeper) {
+  if (journalKeeper_ != keeper) {
+    return;
+  }
+  for (Transform* listed : journal_) {
+    listed->journaled_ = false;
+  }
+  journal_.clear();
+  journalKeeper_ = nullptr;
+}
+
+void Transform::takeJournal(std::vector<Transform*>& into) {
+  into.clear();
+  into.swap(journal_);
+  for (Transform* listed : into) {
+    listed->journaled_ = false;
+  }
+}
+
 Vec3 Transform::position() const {
   return parent_ ? parent_->transformPoint(localPosition_) : localPosition_;
 }

@@ -93,11 +93,30 @@ class Transform final : public Component {
   std::uint64_t ownChangeStamp() const { return stamp_; }
   static std::uint64_t latestChangeStamp() { return lastStamp_; }
 
+  // The journal of changes: while one system keeps it, every transform that is moved, turned,
+  // scaled or re-parented is listed, once until the list is taken, so that system can visit
+  // what changed (and what hangs below it) without looking at every transform in the scene.
+  // One keeper at a time; `keepJournal` is false while another keeps it.
+  static bool keepJournal(const void* keeper);
+  static void dropJournal(const void* keeper);
+  static bool keepsJournal(const void* keeper) { return journalKeeper_ == keeper; }
+  // Hands over the transforms changed since the last call (their descendants changed too) and
+  // starts a new list; `into`'s storage is reused as the next list's.
+  static void takeJournal(std::vector<Transform*>& into);
+
+  ~Transform() override;
+
  private:
   friend class SceneObject;
   friend class Engine;
   Transform() { updatable_ = false; }
-  void touch() { stamp_ = ++lastStamp_; }
+  void touch() {
+    stamp_ = ++lastStamp_;
+    if (journalKeeper_ && !journaled_) {
+      journaled_ = true;
+      journal_.push_back(this);
+    }
+  }
 
   Vec3 localPosition_;
   Quat localRotation_;
@@ -105,6 +124,9 @@ class Transform final : public Component {
   Transform* parent_ = nullptr;
   std::uint64_t stamp_ = 0;
   static inline std::uint64_t lastStamp_ = 0;
+  bool journaled_ = false;
+  static inline const void* journalKeeper_ = nullptr;
+  static inline std::vector<Transform*> journal_;
   std::vector<Transform*> children_;
 };
 

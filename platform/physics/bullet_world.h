@@ -77,6 +77,8 @@ struct ColliderRecord {
   int restingSteps = 0;
   long addedAtStep = 0;
   bool trigger = false;
+  // Its transform or one above it changed since the last sync.
+  bool touched = false;
   int layer = 0;
   std::uint64_t stamp = kNeverSynced;
   Vec3 bakedScale = Vec3::one();
@@ -94,6 +96,7 @@ struct BodyRecord {
   bool dirty = true;  // compound, mass or wheels must be rebuilt before the next step
   bool inWorld = false;
   bool movedByCall = false;  // a kinematic move to write to the transform after the step
+  bool touched = false;      // it or one of its colliders changed since the last sync
   int layer = 0;
   std::uint64_t stamp = kNeverSynced;
   btTransform comOffset = btTransform::getIdentity();  // centre of mass in the object's frame
@@ -125,12 +128,19 @@ struct PhysicsWorld::State {
   std::vector<std::unique_ptr<ColliderRecord>> colliders;
   std::vector<std::unique_ptr<BodyRecord>> bodies;
   std::vector<WheelCollider*> wheels;
+  // Own objects of colliders made kinematic: the moving ones and triggers riding on bodies.
+  std::vector<btRigidBody*> kinematicColliders;
   std::uint32_t nextId = 1;
   std::uint32_t layerMatrix[32];
   long steps = 0;
   int movingColliders = 0;  // static colliders now moved as kinematic objects
   std::uint64_t syncedStamp = kNeverSynced;
   bool structureChanged = true;
+  // The transforms changed since the last sync, from the transforms' journal, and the records
+  // below them; empty and unused when another world keeps the journal.
+  std::vector<Transform*> changed;
+  std::vector<ColliderRecord*> touchedColliders;
+  std::uint64_t readLayerChanges = ~0ull;
   float stepSeconds = 0.02f;
 
   // Records.
@@ -155,6 +165,11 @@ struct PhysicsWorld::State {
 
   // The step.
   void syncFromScene();
+  // Looks at every record, or only at those below the transforms that changed.
+  void syncEverything(bool scanTransforms);
+  void syncChanged();
+  void markBelow(Transform& changed);
+  void readLayers();
   void syncBody(BodyRecord& record, bool scanTransforms);
   void syncCollider(ColliderRecord& record);
   void writeBackBodies();

@@ -65,6 +65,48 @@ class FilteringDispatcher final : public btCollisionDispatcher {
   PhysicsWorld::State& state_;
 };
 
+// Bullet's own passes over the objects look at every object of the course each step to find
+// the few that move: the bodies, and the colliders we made kinematic (the moving ones, and the
+// triggers riding on bodies). This one looks at those alone; the rest keep their bounds until
+// we move them, and we update those ourselves as we move them.
+class CourseWorld final : public btDiscreteDynamicsWorld {
+ public:
+  CourseWorld(btDispatcher* dispatcher, btBroadphaseInterface* broadphase,
+              btConstraintSolver* solver, btCollisionConfiguration* configuration,
+              const std::vector<btRigidBody*>& kinematicColliders)
+      : btDiscreteDynamicsWorld(dispatcher, broadphase, solver, configuration),
+        kinematicColliders_(kinematicColliders) {}
+
+  void updateAabbs() override {
+    forEachMoving([this](btRigidBody& object) {
+      if (object.isActive()) {
+        updateSingleAabb(&object);
+      }
+    });
+  }
+
+  void saveKinematicState(btScalar timeStep) override {
+    forEachMoving([timeStep](btRigidBody& object) {
+      if (object.getActivationState() != ISLAND_SLEEPING && object.isKinematicObject()) {
+        object.saveKinematicState(timeStep);
+      }
+    });
+  }
+
+ private:
+  template <class Visit>
+  void forEachMoving(Visit visit) {
+    for (int i = 0; i < m_nonStaticRigidBodies.size(); ++i) {
+      visit(*m_nonStaticRigidBodies[i]);
+    }
+    for (btRigidBody* object : kinematicColliders_) {
+      visit(*object);
+    }
+  }
+
+  const std::vector<btRigidBody*>& kinematicColliders_;
+};
+
 void preTick(btDynamicsWorld* world, btScalar timeStep) {
   auto& state = *static_cast<PhysicsWorld::State*>(world->getWorldUserInfo());
   for (auto& body : state.bodies) {
@@ -276,17 +318,17 @@ PhysicsWorld::State::State(PhysicsWorld& world) : owner(world) {
   dispatcher = std::make_unique<FilteringDispatcher>(configuration.get(), *this);
   broadphase = std::make_unique<btDbvtBroadphase>();
   solver = std::make_unique<btSequentialImpulseConstraintSolver>();
-  this->world = std::make_unique<btDiscreteDynamicsWorld>(dispatcher.get(), broadphase.get(),
-                                                          solver.get(), configuration.get());
+  this->world = std::make_unique<CourseWorld>(dispatcher.get(), broadphase.get(), solver.get(),
+                                              configuration.get(), kinematicColliders);
   this->world->setGravity(btVector3(0, -kGravity, 0));
   this->world->setInternalTickCallback(&preTick, this, true);
-  // Static objects keep their bounds until we move them; Bullet would redo all every step.
   this->world->setForceUpdateAllAabbs(false);
   contacts = std::make_unique<ContactTracker>(*this);
   std::fill(std::begin(layerMatrix), std::end(layerMatrix), ~0u);
 }
 
 PhysicsWorld::State::~State() {
+  Transform::dropJournal(this);
   contacts->clear();
   for (auto& record : colliders) {
     removeOwnObject(*record);
@@ -405,6 +447,9 @@ void PhysicsWorld::State::addOwnObject(ColliderRecord& record) {
     flags |= btCollisionObject::CF_NO_CONTACT_RESPONSE;
   }
   object.setCollisionFlags(flags);
+  if (kinematic) {
+    kinematicColliders.push_back(&object);
+  }
   record.stamp =
       record.body ? stampBelow(transform, record.body->body->transform()) : transform.changeStamp();
   int group = kinematic ? kKinematicGroup : kStaticGroup;
@@ -414,6 +459,7 @@ void PhysicsWorld::State::addOwnObject(ColliderRecord& record) {
 
 void PhysicsWorld::State::removeOwnObject(ColliderRecord& record) {
   if (record.object) {
+    std::erase(kinematicColliders, record.object.get());
     world->removeRigidBody(record.object.get());
     record.object.reset();
   }
@@ -648,8 +694,95 @@ void PhysicsWorld::State::prepareQueries() {
   }
 }
 
+// A course of thousands of static colliders costs nothing a step while it stands still: only
+// what hangs below a changed transform is looked at. A world that cannot keep the transforms'
+// journal (another world keeps it) looks at everything whenever anything changed.
 void PhysicsWorld::State::syncFromScene() {
-  bool scanTransforms = structureChanged || Transform::latestChangeStamp() != syncedStamp;
+  // Only a journal kept since the last sync lists every change since then.
+  bool keptSinceLastSync = Transform::keepsJournal(this);
+  bool journal = keptSinceLastSync || Transform::keepJournal(this);
+  if (keptSinceLastSync && !structureChanged) {
+    syncChanged();
+    return;
+  }
+  if (journal) {
+    Transform::takeJournal(changed);
+  }
+  syncEverything(structureChanged || Transform::latestChangeStamp() != syncedStamp);
+}
+
+void PhysicsWorld::State::syncChanged() {
+  Transform::takeJournal(changed);
+  for (Transform* transform : changed) {
+    markBelow(*transform);
+  }
+  for (ColliderRecord* record : touchedColliders) {
+    if (record->collider->transform().lossyScale() != record->bakedScale) {
+      rebuildShape(*record);
+      if (record->body && !record->trigger) {
+        removeBodyObject(*record->body);
+        record->body->dirty = true;
+      } else {
+        removeOwnObject(*record);
+        addOwnObject(*record);
+      }
+    }
+  }
+  for (auto& record : bodies) {
+    if (record->dirty) {
+      rebuildBody(*record);
+    }
+  }
+  for (auto& record : bodies) {
+    syncBody(*record, record->touched);
+    record->touched = false;
+  }
+  readLayers();
+  for (ColliderRecord* record : touchedColliders) {
+    if (!record->body) {
+      syncCollider(*record);
+    }
+    record->touched = false;
+  }
+  touchedColliders.clear();
+  settleMovedColliders();
+  syncedStamp = Transform::latestChangeStamp();
+}
+
+void PhysicsWorld::State::markBelow(Transform& transform) {
+  for (const auto& component : transform.sceneObject().components()) {
+    if (auto* collider = dynamic_cast<Collider*>(component.get())) {
+      ColliderRecord* record = collider->record();
+      if (record && !record->touched) {
+        record->touched = true;
+        touchedColliders.push_back(record);
+        if (record->body) {
+          record->body->touched = true;
+        }
+      }
+    } else if (auto* body = dynamic_cast<RigidBody*>(component.get())) {
+      if (BodyRecord* record = body->record()) {
+        record->touched = true;
+      }
+    }
+  }
+  for (int i = 0; i < transform.childCount(); ++i) {
+    markBelow(*transform.child(i));
+  }
+}
+
+// Game code changes layers at run time; they are read again whenever any has changed.
+void PhysicsWorld::State::readLayers() {
+  if (SceneObject::layerChanges() == readLayerChanges) {
+    return;
+  }
+  readLayerChanges = SceneObject::layerChanges();
+  for (auto& record : colliders) {
+    record->layer = record->collider->sceneObject().layer();
+  }
+}
+
+void PhysicsWorld::State::syncEverything(bool scanTransforms) {
   structureChanged = false;
   for (auto& record : colliders) {
     if (scanTransforms && record->collider->transform().lossyScale() != record->bakedScale) {
@@ -671,8 +804,8 @@ void PhysicsWorld::State::syncFromScene() {
   for (auto& record : bodies) {
     syncBody(*record, scanTransforms);
   }
+  readLayerChanges = SceneObject::layerChanges();
   for (auto& record : colliders) {
-    // Layers are read every step, moved or not: game code changes them at run time.
     record->layer = record->collider->sceneObject().layer();
     if (scanTransforms && !record->body) {
       syncCollider(*record);
@@ -810,6 +943,9 @@ void PhysicsWorld::State::writeBackBodies() {
   }
   // Our own writes are not moves by game code.
   syncedStamp = Transform::latestChangeStamp();
+  if (Transform::keepsJournal(this)) {
+    Transform::takeJournal(changed);
+  }
 }
 
 // --- lookups -----------------------------------------------------------------------------

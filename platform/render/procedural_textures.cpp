@@ -53,23 +53,24 @@ Color scaled(Color c, float factor) {
 }  // namespace
 
 std::shared_ptr<Texture> makeAsphaltTexture(int size) {
-  auto texture = std::make_shared<Texture>(size, size, kAsphaltColor);
-  for (int y = 0; y < size; ++y) {
-    for (int x = 0; x < size; ++x) {
-      float u = static_cast<float>(x) / static_cast<float>(size);
-      float v = static_cast<float>(y) / static_cast<float>(size);
-      float patches = tilingNoise(u, v, 4, kAsphaltSeed) * 0.6f +
-                      tilingNoise(u, v, 16, kAsphaltSeed + 1) * 0.4f;
-      float grit =
-          random01(static_cast<std::uint32_t>(x), static_cast<std::uint32_t>(y), kAsphaltSeed + 2);
-      float brightness = 0.85f + patches * 0.25f + (grit - 0.5f) * 0.22f;
-      // A few light stones in the mix.
-      if (grit > 0.985f) {
-        brightness += 0.35f;
+  auto texture = std::make_shared<Texture>(size, size, [size](Texture& picture) {
+    for (int y = 0; y < size; ++y) {
+      for (int x = 0; x < size; ++x) {
+        float u = static_cast<float>(x) / static_cast<float>(size);
+        float v = static_cast<float>(y) / static_cast<float>(size);
+        float patches = tilingNoise(u, v, 4, kAsphaltSeed) * 0.6f +
+                        tilingNoise(u, v, 16, kAsphaltSeed + 1) * 0.4f;
+        float grit = random01(static_cast<std::uint32_t>(x), static_cast<std::uint32_t>(y),
+                              kAsphaltSeed + 2);
+        float brightness = 0.85f + patches * 0.25f + (grit - 0.5f) * 0.22f;
+        // A few light stones in the mix.
+        if (grit > 0.985f) {
+          brightness += 0.35f;
+        }
+        picture.setPixel(x, y, scaled(kAsphaltColor, brightness));
       }
-      texture->setPixel(x, y, scaled(kAsphaltColor, brightness));
     }
-  }
+  });
   // Ground fills most of the screen: one mip level a lookup halves its texture cost.
   texture->setFilterMode(FilterMode::bilinear);
   texture->apply();
@@ -77,50 +78,53 @@ std::shared_ptr<Texture> makeAsphaltTexture(int size) {
 }
 
 std::shared_ptr<Texture> makePaintedLineTexture(int width, int height) {
-  auto texture = std::make_shared<Texture>(width, height, Color::clear());
-  const float halfStripe = 0.38f;
-  const float edge = 0.08f;
-  for (int y = 0; y < height; ++y) {
-    for (int x = 0; x < width; ++x) {
-      float across = std::fabs((static_cast<float>(x) + 0.5f) / static_cast<float>(width) - 0.5f);
-      float coverage = mathf::clamp01((halfStripe + edge - across) / edge);
-      float v = static_cast<float>(y) / static_cast<float>(height);
-      float wear = tilingNoise(static_cast<float>(x) / static_cast<float>(width), v, 8, kPaintSeed);
-      float alpha = coverage * mathf::clamp01(0.75f + wear * 0.5f);
-      Color paint = kPaintColor;
-      paint.a = alpha;
-      texture->setPixel(x, y, paint);
+  auto texture = std::make_shared<Texture>(width, height, [width, height](Texture& picture) {
+    const float halfStripe = 0.38f;
+    const float edge = 0.08f;
+    for (int y = 0; y < height; ++y) {
+      for (int x = 0; x < width; ++x) {
+        float across = std::fabs((static_cast<float>(x) + 0.5f) / static_cast<float>(width) - 0.5f);
+        float coverage = mathf::clamp01((halfStripe + edge - across) / edge);
+        float v = static_cast<float>(y) / static_cast<float>(height);
+        float wear =
+            tilingNoise(static_cast<float>(x) / static_cast<float>(width), v, 8, kPaintSeed);
+        float alpha = coverage * mathf::clamp01(0.75f + wear * 0.5f);
+        Color paint = kPaintColor;
+        paint.a = alpha;
+        picture.setPixel(x, y, paint);
+      }
     }
-  }
+  });
   texture->setWrapMode(WrapMode::repeat);
   texture->apply();
   return texture;
 }
 
 std::shared_ptr<Texture> makeParkingSpotTexture(int width, int height) {
-  auto texture = std::make_shared<Texture>(width, height, Color::clear());
-  const float frame = 0.07f * static_cast<float>(width);
-  for (int y = 0; y < height; ++y) {
-    for (int x = 0; x < width; ++x) {
-      float fromEdge = std::min({static_cast<float>(x), static_cast<float>(width - 1 - x),
-                                 static_cast<float>(y), static_cast<float>(height - 1 - y)});
-      float wear =
-          random01(static_cast<std::uint32_t>(x), static_cast<std::uint32_t>(y), kSpotSeed);
-      if (fromEdge < frame) {
-        Color paint = scaled(kSpotFrameColor, 0.92f + wear * 0.08f);
-        paint.a = 1.0f;
-        texture->setPixel(x, y, paint);
-      } else {
-        // Diagonal hatching over the floor of the bay.
-        float stripe = std::fmod(static_cast<float>(x + y), 48.0f);
-        Color floor = kSpotFloorColor;
-        if (stripe < 10.0f) {
-          floor.a *= 1.8f;
+  auto texture = std::make_shared<Texture>(width, height, [width, height](Texture& picture) {
+    const float frame = 0.07f * static_cast<float>(width);
+    for (int y = 0; y < height; ++y) {
+      for (int x = 0; x < width; ++x) {
+        float fromEdge = std::min({static_cast<float>(x), static_cast<float>(width - 1 - x),
+                                   static_cast<float>(y), static_cast<float>(height - 1 - y)});
+        float wear =
+            random01(static_cast<std::uint32_t>(x), static_cast<std::uint32_t>(y), kSpotSeed);
+        if (fromEdge < frame) {
+          Color paint = scaled(kSpotFrameColor, 0.92f + wear * 0.08f);
+          paint.a = 1.0f;
+          picture.setPixel(x, y, paint);
+        } else {
+          // Diagonal hatching over the floor of the bay.
+          float stripe = std::fmod(static_cast<float>(x + y), 48.0f);
+          Color floor = kSpotFloorColor;
+          if (stripe < 10.0f) {
+            floor.a *= 1.8f;
+          }
+          picture.setPixel(x, y, floor);
         }
-        texture->setPixel(x, y, floor);
       }
     }
-  }
+  });
   texture->setWrapMode(WrapMode::clamp);
   texture->apply();
   return texture;

@@ -1,7 +1,7 @@
 #pragma once
 
 // Car-park surfaces drawn in code. Each is the same every run (fixed seeds) and tiles without
-// a seam where it repeats.
+// a seam where it repeats; it is painted the first time its pixels are wanted.
 
 #include <memory>
 

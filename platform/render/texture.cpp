@@ -22,7 +22,19 @@ Texture::Texture(int width, int height, Color fill)
   }
 }
 
+Texture::Texture(int width, int height, std::function<void(Texture&)> paint)
+    : width_(std::max(width, 1)), height_(std::max(height, 1)), paint_(std::move(paint)) {}
+
+// The picture is painted once; the painting itself sets pixels without painting again.
+void Texture::paintNow() const {
+  auto paint = std::move(paint_);
+  paint_ = nullptr;
+  pixels_.assign(static_cast<std::size_t>(width_) * static_cast<std::size_t>(height_) * 4, 0);
+  paint(const_cast<Texture&>(*this));
+}
+
 void Texture::setPixel(int x, int y, Color color) {
+  paintIfWanted();
   if (x < 0 || y < 0 || x >= width_ || y >= height_ || pixels_.empty()) {
     return;
   }
@@ -36,6 +48,7 @@ void Texture::setPixel(int x, int y, Color color) {
 }
 
 Color Texture::pixel(int x, int y) const {
+  paintIfWanted();
   if (x < 0 || y < 0 || x >= width_ || y >= height_ || pixels_.empty()) {
     return Color::clear();
   }

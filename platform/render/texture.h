@@ -4,6 +4,7 @@
 // draw into. A render texture is a texture too, so a material can show what a camera saw.
 
 #include <cstdint>
+#include <functional>
 #include <string_view>
 #include <vector>
 
@@ -25,13 +26,19 @@ class Texture : public Asset {
   Texture() = default;
   // A picture of `width` × `height` pixels, all of `fill`.
   Texture(int width, int height, Color fill = Color::white());
+  // A picture of `width` × `height` pixels that `paint` draws the first time they are wanted
+  // (read, drawn on or shown), so a run that never shows it never spends the time.
+  Texture(int width, int height, std::function<void(Texture&)> paint);
   ~Texture() override = default;
 
   int width() const { return width_; }
   int height() const { return height_; }
 
   // Rows run bottom to top, four bytes a pixel.
-  const std::vector<std::uint8_t>& pixels() const { return pixels_; }
+  const std::vector<std::uint8_t>& pixels() const {
+    paintIfWanted();
+    return pixels_;
+  }
   void setPixel(int x, int y, Color color);
   Color pixel(int x, int y) const;
   // Call after changing pixels so the next frame shows the change.
@@ -57,7 +64,15 @@ class Texture : public Asset {
   unsigned version_ = 1;
 
  private:
-  std::vector<std::uint8_t> pixels_;
+  void paintIfWanted() const {
+    if (paint_) {
+      paintNow();
+    }
+  }
+  void paintNow() const;
+
+  mutable std::vector<std::uint8_t> pixels_;
+  mutable std::function<void(Texture&)> paint_;
   mutable GpuSlot gpu_;
 };
 

@@ -4,7 +4,6 @@
 #include <SDL2/SDL.h>
 
 #include <algorithm>
-#include <array>
 #include <cstring>
 
 #include "platform/core/captured_standard_error.h"
@@ -21,8 +20,9 @@ constexpr int kStencilBits = 8;
 // Sleeping is coarse; the last stretch of a capped frame is waited out by polling the clock.
 constexpr double kSpinSeconds = 0.002;
 // A software rasteriser shades every sample on the CPU, so multisampling multiplies the cost of
-// each frame; there the window goes without it (the second try). A real GPU keeps what was
-// asked for.
+// each frame; there the window goes without it. The window is made without it first: on a
+// software rasteriser, where making a context costs the most, that one is kept, and only a real
+// GPU gets a second one with the samples asked for.
 constexpr const char* kSoftwareRasteriserNames[] = {"llvmpipe", "softpipe"};
 
 RawEventListener& rawListener() {
@@ -78,6 +78,24 @@ struct Window::State {
   Uint64 lastWoken = 0;
   float busySeconds = 0;
 
+  // Makes the window and its context with `samples` a pixel; on failure leaves both unset.
+  bool makeWindow(const std::string& title, int width, int height, Uint32 flags, int samples,
+                  std::string& error) {
+    setContextAttributes(samples);
+    window = SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width,
+                              height, flags);
+    context = window ? SDL_GL_CreateContext(window) : nullptr;
+    if (context) {
+      return true;
+    }
+    error = std::string("Cannot make an OpenGL ES 3.0 context: ") + SDL_GetError();
+    if (window) {
+      SDL_DestroyWindow(window);
+      window = nullptr;
+    }
+    return false;
+  }
+
   ~State() {
     if (context) {
       SDL_GL_DeleteContext(context);
@@ -116,46 +134,30 @@ std::unique_ptr<Window> Window::open(const WindowOptions& options, std::string& 
       height = desktop.h;
     }
   }
-  // Multisampling first; a driver that refuses it still gets a window.
-#if defined(__EMSCRIPTEN__)
-  // A browser hides which rasteriser draws, so the software check below cannot tell; the page
-  // goes without multisampling, and a slow phone draws its 3D scene at a lower resolution
-  // instead (the renderer's render scale).
-  std::array<int, 2> sampleChoices{0, 0};
-#else
-  std::array<int, 2> sampleChoices{options.multisamples, 0};
-#endif
-  for (std::size_t choice = 0; choice < sampleChoices.size(); ++choice) {
-    int samples = sampleChoices[choice];
-    setContextAttributes(samples);
-    state->window = SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED,
-                                     SDL_WINDOWPOS_CENTERED, width, height, flags);
-    if (state->window) {
-      state->context = SDL_GL_CreateContext(state->window);
-    }
-    if (state->context) {
-      if (samples <= 1 || choice > 0 || SDL_GL_MakeCurrent(state->window, state->context) != 0 ||
-          !softwareRasteriser()) {
-        break;
-      }
-      // Made once to learn what draws; made again without the samples it cannot afford.
-      SDL_GL_DeleteContext(state->context);
-      state->context = nullptr;
-      SDL_DestroyWindow(state->window);
-      state->window = nullptr;
-      continue;
-    }
-    error = std::string("Cannot make an OpenGL ES 3.0 context: ") + SDL_GetError();
-    if (state->window) {
-      SDL_DestroyWindow(state->window);
-      state->window = nullptr;
-    }
-    if (samples <= 1) {
-      break;
-    }
-  }
-  if (!state->context) {
+  if (!state->makeWindow(options.title, width, height, flags, 0, error)) {
     return nullptr;
+  }
+#if defined(__EMSCRIPTEN__)
+  // A browser hides which rasteriser draws, so the software check cannot tell; the page goes
+  // without multisampling, and a slow phone draws its 3D scene at a lower resolution instead
+  // (the renderer's render scale).
+  constexpr bool kMayMultisample = false;
+#else
+  constexpr bool kMayMultisample = true;
+#endif
+  if (kMayMultisample && options.multisamples > 1 &&
+      SDL_GL_MakeCurrent(state->window, state->context) == 0 && !softwareRasteriser()) {
+    // A driver that refuses the samples keeps the window it has.
+    SDL_Window* plainWindow = state->window;
+    SDL_GLContext plainContext = state->context;
+    std::string refused;
+    if (state->makeWindow(options.title, width, height, flags, options.multisamples, refused)) {
+      SDL_GL_DeleteContext(plainContext);
+      SDL_DestroyWindow(plainWindow);
+    } else {
+      state->window = plainWindow;
+      state->context = plainContext;
+    }
   }
   error.clear();
   SDL_GL_MakeCurrent(state->window, state->context);

@@ -30,6 +30,7 @@ float largestStep(const std::vector<float>& samples) {
 struct ClipCase {
   std::string_view name;
   float seconds;
+  std::shared_ptr<AudioClip> (*synthesise)();
 };
 
 class ProceduralClip : public ::testing::TestWithParam<ClipCase> {
@@ -45,6 +46,7 @@ TEST_P(ProceduralClip, IsRegisteredAudibleOfItsLengthAndLoopsWithoutAClick) {
   EXPECT_EQ(clip->channels(), 1);
   EXPECT_NEAR(clip->length(), GetParam().seconds, 1.0f / clip->sampleRate());
   const std::vector<float>& samples = clip->samples();
+  EXPECT_EQ(samples, GetParam().synthesise()->samples()) << "made when played, as made at once";
   EXPECT_GT(rms(samples), 0.02f) << "audible";
   float peak = 0;
   for (float s : samples) {
@@ -56,14 +58,26 @@ TEST_P(ProceduralClip, IsRegisteredAudibleOfItsLengthAndLoopsWithoutAClick) {
   EXPECT_LT(std::fabs(samples.front()), 0.01f) << "starts from silence: no click when played";
 }
 
-INSTANTIATE_TEST_SUITE_P(Clips, ProceduralClip,
-                         ::testing::Values(ClipCase{kApplauseClip, kApplauseSeconds},
-                                           ClipCase{kClickClip, kClickSeconds},
-                                           ClipCase{kEngineStartClip, kEngineStartSeconds},
-                                           ClipCase{kReverseBeepClip, kReverseBeepSeconds},
-                                           ClipCase{kCrashClip, kCrashSeconds},
-                                           ClipCase{kVictoryClip, kVictorySeconds}),
-                         [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(
+    Clips, ProceduralClip,
+    ::testing::Values(ClipCase{kApplauseClip, kApplauseSeconds, &synthesiseApplause},
+                      ClipCase{kClickClip, kClickSeconds, &synthesiseClick},
+                      ClipCase{kEngineStartClip, kEngineStartSeconds, &synthesiseEngineStart},
+                      ClipCase{kReverseBeepClip, kReverseBeepSeconds, &synthesiseReverseBeep},
+                      ClipCase{kCrashClip, kCrashSeconds, &synthesiseCrash},
+                      ClipCase{kVictoryClip, kVictorySeconds, &synthesiseVictory}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST(ProceduralClips, AreSynthesisedOnlyWhenTheirSamplesAreWanted) {
+  registerAudioAssets();
+  Engine engine;
+  auto clip = AssetLibrary::load<AudioClip>(kCrashClip);
+  ASSERT_TRUE(clip);
+  EXPECT_FALSE(clip->samplesMade());
+  EXPECT_NEAR(clip->length(), kCrashSeconds, 1.0f / clip->sampleRate()) << "known before";
+  EXPECT_EQ(clip->samples().size(), clip->frameCount());
+  EXPECT_TRUE(clip->samplesMade());
+}
 
 TEST(ProceduralClips, SameSamplesEveryTime) {
   EXPECT_EQ(synthesiseApplause()->samples(), synthesiseApplause()->samples());

@@ -68,6 +68,32 @@ TEST_F(QueryTest, RaySeesAColliderMovedByGameCodeBeforeTheNextStep) {
   EXPECT_NEAR(hit.distance, 19.0f, 1e-3f);
 }
 
+TEST_F(QueryTest, CollidersFollowAParentMovedOrScaledByGameCodeWhileOthersStand) {
+  SceneObject& rack = object("Rack", {0, 0, 0});
+  SceneObject& post = object("Post", {0, 0, 30}, &rack.transform());
+  post.addComponent<BoxCollider>().setSize({2, 2, 2});
+  post.setLayer(kObstacleLayer);
+  step(3);
+  // Something else moves every step meanwhile, as the car does.
+  zone->transform().setPosition({0, 0, 4});
+  step(1);
+  rack.transform().setPosition({0, 0, -25});
+  RaycastHit hit;
+  ASSERT_TRUE(Physics::raycast({0, 0, 0}, {0, 0, 1}, hit, kUnlimitedDistance, 1 << kObstacleLayer,
+                               QueryTriggers::ignore));
+  EXPECT_EQ(hit.collider->sceneObject().name(), "Post");
+  EXPECT_NEAR(hit.distance, 4.0f, 1e-3f)
+      << "the post stands at z = 5 now, in front of the obstacle";
+
+  // Three times wider, the post reaches a ray 2.5 m to the side.
+  rack.transform().setLocalScale({3, 1, 1});
+  step(1);
+  ASSERT_TRUE(Physics::raycast({2.5f, 0, 0}, {0, 0, 1}, hit, kUnlimitedDistance,
+                               1 << kObstacleLayer, QueryTriggers::ignore));
+  EXPECT_EQ(hit.collider->sceneObject().name(), "Post");
+  EXPECT_NEAR(obstacle->transform().position().z, 10.0f, 1e-6f);
+}
+
 TEST_F(QueryTest, ALayerChangeIsSeenAtTheNextStepThoughNothingMoved) {
   step(2);
   obstacle->sceneObject().setLayer(0);
