@@ -28,6 +28,13 @@
     pixelRatio: null,
     frames: 0,
     unlocked: false,
+    // The game has stopped (its --seconds or --until-end, or the player left it).
+    ended: false,
+    // Copies of the progress folder into IndexedDB finished so far.
+    progressKept: 0,
+  });
+  window.addEventListener('gameended', function () {
+    page.ended = true;
   });
 
   function fail(text) {
@@ -264,14 +271,18 @@
       },
       preRun: [
         function () {
+          // The page's own folder: the input file, and whatever the address asks to be written.
+          FS.mkdirTree('/page');
           if (inputs !== null) {
-            FS.mkdirTree('/page');
             FS.writeFile(INPUTS_FILE, inputs);
           }
         },
       ],
       print: onLine,
       printErr: onLine,
+      onProgressKept: function () {
+        page.progressKept++;
+      },
       onAbort: function (what) {
         fail('The game stopped: ' + what);
       },

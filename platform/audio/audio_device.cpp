@@ -62,7 +62,10 @@ AudioDevice::AudioDevice(ALCdevice* device, ALCcontext* context)
 }
 
 AudioDevice::~AudioDevice() {
-  alSourceStopv(kVoiceCount, voices_.data());
+  // One at a time: the browser's OpenAL (Emscripten 3.1.6) fails on alSourceStopv.
+  for (ALuint voice : voices_) {
+    alSourceStop(voice);
+  }
   alDeleteSources(kVoiceCount, voices_.data());
   for (auto& [clip, buffer] : buffers_) {
     alDeleteBuffers(1, &buffer.name);

@@ -144,6 +144,7 @@ void CameraView::gatherLights() {
 void CameraView::placeRenderers(const Camera& camera) {
   placed.clear();
   const Vec3 viewForward = cameraRotation * Vec3::forward();
+  const Texture* drawnInto = camera.targetTexture().get();
   for (const MeshRenderer* renderer : RenderRegistry::get().meshRenderers()) {
     if (!isLive(*renderer) || !renderer->mesh() || renderer->mesh()->indices().empty()) {
       continue;
@@ -159,6 +160,12 @@ void CameraView::placeRenderers(const Camera& camera) {
     p.renderer = renderer;
     p.mesh = renderer->mesh().get();
     p.material = renderer->material() ? renderer->material().get() : &defaultMaterial();
+    // A surface showing the very picture this view draws (a mirror floor seen by its own
+    // mirror's camera) is left out: reading a texture while drawing into it is undefined in GL
+    // and refused by WebGL, and a mirror does not show itself.
+    if (drawnInto && p.material->mainTexture.get() == drawnInto) {
+      continue;
+    }
     p.model = Mat4::trs(position, rotation, scale);
     normalMatrixOf(rotation, scale, p.normalMatrix);
     p.centre = p.model.transformPoint(p.mesh->boundsCentre());

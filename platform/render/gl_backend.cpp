@@ -220,6 +220,8 @@ struct GlBackend::Scene {
     bool used = false;
     bool clearPending = false;
   } scaled;
+  // Samples a pixel of the window's own framebuffer, asked at the first frame.
+  GLint screenSamples = -1;
 
   ~Scene() {
     releaseScaledScreen();
@@ -690,7 +692,13 @@ void GlBackend::beginFrame(int screenWidth, int screenHeight, bool clearScreen, 
   Scene& scene = *scene_;
   scene.screenWidth = std::max(screenWidth, 1);
   scene.screenHeight = std::max(screenHeight, 1);
-  bool scaled = scale < 1.0f;
+  if (scene.screenSamples < 0) {
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    glGetIntegerv(GL_SAMPLES, &scene.screenSamples);
+  }
+  // A multisampled screen cannot be the target of a stretching copy (GL ES 3 refuses it), so
+  // it is always drawn at its full resolution.
+  bool scaled = scale < 1.0f && scene.screenSamples <= 1;
   scene.scaled.wantedWidth =
       scaled ? std::max(1, static_cast<int>(std::lround(scene.screenWidth * scale))) : 0;
   scene.scaled.wantedHeight =

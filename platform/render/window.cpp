@@ -137,8 +137,16 @@ std::unique_ptr<Window> Window::open(const WindowOptions& options, std::string& 
   if (!state->makeWindow(options.title, width, height, flags, 0, error)) {
     return nullptr;
   }
-  if (options.multisamples > 1 && SDL_GL_MakeCurrent(state->window, state->context) == 0 &&
-      !softwareRasteriser()) {
+#if defined(__EMSCRIPTEN__)
+  // A browser hides which rasteriser draws, so the software check cannot tell; the page goes
+  // without multisampling, and a slow phone draws its 3D scene at a lower resolution instead
+  // (the renderer's render scale).
+  constexpr bool kMayMultisample = false;
+#else
+  constexpr bool kMayMultisample = true;
+#endif
+  if (kMayMultisample && options.multisamples > 1 &&
+      SDL_GL_MakeCurrent(state->window, state->context) == 0 && !softwareRasteriser()) {
     // A driver that refuses the samples keeps the window it has.
     SDL_Window* plainWindow = state->window;
     SDL_GLContext plainContext = state->context;

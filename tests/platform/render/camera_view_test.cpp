@@ -92,6 +92,23 @@ TEST_F(CameraViewTest, PlacesWhatTheCameraMayDrawAndKeepsWhatItSees) {
   EXPECT_NEAR(view.placed[1].viewDistance, -10, 1e-4);
 }
 
+TEST_F(CameraViewTest, AViewDrawnIntoATextureLeavesOutTheSurfacesShowingThatTexture) {
+  auto picture = std::make_shared<RenderTexture>(64, 32);
+  auto mirrorLook = std::make_shared<Material>();
+  mirrorLook->mainTexture = picture;
+  mirrorLook->transparent = true;
+  auto otherLook = std::make_shared<Material>();
+  otherLook->mainTexture = std::make_shared<RenderTexture>(64, 32);
+  addBox("Mirror", {0, 0, 10}, mirrorLook);
+  addBox("Screen", {2, 0, 10}, otherLook);
+
+  EXPECT_EQ(names(gathered().transparent), (std::vector<std::string>{"Mirror"}));
+  camera->setTargetTexture(picture);
+  CameraView intoPicture = gathered();
+  EXPECT_TRUE(intoPicture.transparent.empty());
+  EXPECT_EQ(names(intoPicture.opaque), (std::vector<std::string>{"Screen"}));
+}
+
 TEST_F(CameraViewTest, OpaqueGroupsByProgramThenMaterialAndTransparentGoesFarToNear) {
   auto matte = std::make_shared<Material>();
   matte->specular = 0;

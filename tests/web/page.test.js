@@ -1,0 +1,240 @@
+// The browser build through its real page: build-web/site served on loopback and driven in
+// Debian's Chromium (software WebGL through SwiftShader). Run by scripts/test when the browser
+// build is there; alone: cd tests/web && npm install && node --test.
+
+'use strict';
+
+const { test, before, after } = require('node:test');
+const assert = require('node:assert/strict');
+const { execFileSync } = require('node:child_process');
+const fs = require('node:fs');
+const http = require('node:http');
+const os = require('node:os');
+const path = require('node:path');
+const { chromium } = require('playwright-core');
+
+const ROOT = path.resolve(__dirname, '../..');
+const SITE = path.join(ROOT, 'build-web/site');
+const NATIVE = path.join(ROOT, 'build/tight-spot');
+const CHROMIUM = process.env.TIGHT_SPOT_CHROMIUM || '/usr/bin/chromium';
+const REPORT = '/page/report.json';
+// A software-drawn level runs a few times slower than real time on a loaded machine.
+const LOAD_MS = 90000;
+const RUN_MS = 240000;
+
+// The page at 1280x720 on a phone-like touch screen.
+const PHONE = { viewport: { width: 1280, height: 720 }, hasTouch: true, isMobile: true };
+// Where the controls are on that screen.
+const AT = {
+  play: [1020, 275],
+  levelOne: [380, 210],
+  startEngine: [1180, 385],
+  accelerator: [1175, 570],
+  brake: [1025, 605],
+};
+// A returning player: no lesson locks the controls.
+const LESSON_SEEN = ['--set', 'Tutorial=1'];
+
+const TYPES = { '.html': 'text/html', '.js': 'text/javascript', '.wasm': 'application/wasm', '.json': 'application/json' };
+
+let server;
+let origin;
+let browser;
+
+// The page's folder at /, and the repository's tests folder at /tests/ for input files.
+function serve(request, response) {
+  const url = new URL(request.url, 'http://127.0.0.1');
+  let file = decodeURIComponent(url.pathname);
+  const base = file.startsWith('/tests/') ? ROOT : SITE;
+  file = path.normalize(path.join(base, file === '/' ? 'index.html' : file));
+  if (!file.startsWith(base + path.sep) || !fs.existsSync(file) || !fs.statSync(file).isFile()) {
+    response.writeHead(404);
+    response.end();
+    return;
+  }
+  const body = fs.readFileSync(file);
+  response.writeHead(200, {
+    'Content-Type': TYPES[path.extname(file)] || 'application/octet-stream',
+    'Content-Length': body.length,
+    'Cache-Control': 'no-store',
+  });
+  response.end(body);
+}
+
+before(async () => {
+  server = http.createServer(serve);
+  await new Promise((resolve) => server.listen(0, '127.0.0.1', resolve));
+  origin = `http://127.0.0.1:${server.address().port}`;
+  browser = await chromium.launch({
+    executablePath: CHROMIUM,
+    args: [
+      '--no-sandbox', '--disable-gpu', '--use-angle=swiftshader', '--enable-unsafe-swiftshader',
+      '--disable-background-networking', '--disable-component-update', '--disable-sync',
+      '--no-first-run', '--autoplay-policy=no-user-gesture-required',
+    ],
+  });
+});
+
+after(async () => {
+  await browser?.close();
+  server?.close();
+});
+
+function address(args = [], inputs = null) {
+  const query = new URLSearchParams();
+  args.forEach((arg) => query.append('arg', arg));
+  if (inputs) {
+    query.set('inputs', inputs);
+  }
+  return `${origin}/?${query}`;
+}
+
+async function open(context, args, inputs) {
+  const page = await context.newPage();
+  page.on('pageerror', (error) => console.error('page error:', error.message));
+  await page.goto(address(args, inputs));
+  await page.waitForFunction(() => window.tightSpot.firstFrameAt || window.tightSpot.failure, null, { timeout: LOAD_MS });
+  assert.equal(await page.evaluate(() => window.tightSpot.failure || null), null);
+  return page;
+}
+
+function waitForLine(page, text, timeout = RUN_MS) {
+  return page.waitForFunction((wanted) => window.tightSpot.log.some((line) => line.includes(wanted)), text, { timeout });
+}
+
+async function reportOf(page) {
+  await page.waitForFunction(() => window.tightSpot.ended, null, { timeout: RUN_MS });
+  return JSON.parse(await page.evaluate((file) => Module.FS.readFile(file, { encoding: 'utf8' }), REPORT));
+}
+
+function nativeReport(args) {
+  const dataDir = fs.mkdtempSync(path.join(os.tmpdir(), 'tight-spot-web-'));
+  try {
+    const out = execFileSync(NATIVE, ['--headless', '--no-analytics', '--data-dir', dataDir, '--report', '-', ...args], {
+      encoding: 'utf8',
+      stdio: ['ignore', 'pipe', 'ignore'],
+    });
+    return JSON.parse(out);
+  } finally {
+    fs.rmSync(dataDir, { recursive: true, force: true });
+  }
+}
+
+// Holds a finger on the screen, as Playwright's tap only touches and lets go.
+async function hold(page, [x, y], milliseconds) {
+  const client = await page.context().newCDPSession(page);
+  await client.send('Input.dispatchTouchEvent', { type: 'touchStart', touchPoints: [{ x, y }] });
+  await page.waitForTimeout(milliseconds);
+  await client.send('Input.dispatchTouchEvent', { type: 'touchEnd', touchPoints: [] });
+}
+
+test('a player wins level 1 by touch: Play, level 1, the start button, the pedals', async () => {
+  const context = await browser.newContext(PHONE);
+  try {
+    const page = await open(context, [...LESSON_SEEN, '--until-end', '--report', REPORT]);
+    await page.touchscreen.tap(...AT.play);
+    await page.waitForTimeout(1000);
+    await page.touchscreen.tap(...AT.levelOne);
+    await waitForLine(page, 'Level Start Val 0', LOAD_MS);
+    // The driving controls show once the opening flight over the course is over.
+    await page.waitForTimeout(4500);
+    await page.touchscreen.tap(...AT.startEngine);
+    await waitForLine(page, 'Engine has been turned on', LOAD_MS);
+    await hold(page, AT.accelerator, 1600);
+    await hold(page, AT.brake, 6000);
+    const report = await reportOf(page);
+    assert.equal(report.level, 1);
+    assert.equal(report.outcome, 'won', JSON.stringify(report));
+  } finally {
+    await context.close();
+  }
+});
+
+test('a proven input file wins level 1 in the page as natively, and level 2 is open after a reload', async () => {
+  const inputs = 'tests/app/screens/complete_level1.json';
+  const args = [...LESSON_SEEN, '--level', '1', '--until-end'];
+  const native = nativeReport([...args, '--inputs', path.join(ROOT, inputs)]);
+  const context = await browser.newContext({ viewport: { width: 640, height: 360 } });
+  try {
+    const page = await open(context, [...args, '--report', REPORT], `/${inputs}`);
+    const report = await reportOf(page);
+    for (const field of ['scene', 'level', 'outcome', 'stars', 'crashes', 'frames']) {
+      assert.equal(report[field], native[field], `${field}: ${JSON.stringify(report)} against ${JSON.stringify(native)}`);
+    }
+    assert.equal(report.car.name, native.car.name);
+    report.car.position.forEach((value, axis) => assert.ok(Math.abs(value - native.car.position[axis]) < 1e-3, JSON.stringify(report.car)));
+
+    // Every write was copied into IndexedDB; a fresh visit starts from it.
+    await page.waitForFunction(() => window.tightSpot.progressKept > 0 && !Module.progressSync.running);
+    await page.goto(address(['--level', '2', '--seconds', '1']));
+    await waitForLine(page, 'Level Start Val 1', LOAD_MS);
+    assert.ok(!(await page.evaluate(() => window.tightSpot.log.join('\n'))).includes('is locked'));
+  } finally {
+    await context.close();
+  }
+});
+
+test('a hidden tab pauses the level', async () => {
+  const context = await browser.newContext({ viewport: { width: 640, height: 360 } });
+  try {
+    const page = await open(context, [...LESSON_SEEN, '--level', '1']);
+    await waitForLine(page, 'Level Start Val 0', LOAD_MS);
+    await page.waitForTimeout(5000);
+    assert.ok(!(await page.evaluate(() => window.tightSpot.log.join('\n'))).includes('Time Scale To 0'));
+    await page.evaluate(() => {
+      Object.defineProperty(document, 'visibilityState', { configurable: true, get: () => 'hidden' });
+      Object.defineProperty(document, 'hidden', { configurable: true, get: () => true });
+      document.dispatchEvent(new Event('visibilitychange'));
+    });
+    await waitForLine(page, 'Time Scale To 0', LOAD_MS);
+  } finally {
+    await context.close();
+  }
+});
+
+test('a device-motion tilt steers the car under the tilt method', async () => {
+  const inputs = 'tests/web/inputs/accelerate_level1.json';
+  const args = [...LESSON_SEEN, '--set', 'Controller=3', '--level', '1', '--seconds', '6.5'];
+  const level = nativeReport([...args, '--inputs', path.join(ROOT, inputs)]);
+  const context = await browser.newContext({ viewport: { width: 640, height: 360 } });
+  try {
+    const page = await context.newPage();
+    // A phone held level in landscape, tipped to the right: the sensor reads gravity along its
+    // own -x (0.4 g) and out of its back.
+    await page.addInitScript(() => {
+      setInterval(() => {
+        window.dispatchEvent(new DeviceMotionEvent('devicemotion', {
+          accelerationIncludingGravity: { x: -0.4 * 9.80665, y: 0, z: -0.9 * 9.80665 },
+          interval: 16,
+        }));
+      }, 50);
+    });
+    await page.goto(address([...args, '--report', REPORT], `/${inputs}`));
+    const report = await reportOf(page);
+    assert.ok((await page.evaluate(() => window.tightSpot.log.join('\n'))).includes("Tilt is read from the device's motion sensor"));
+    const offStraight = Math.min(level.car.yaw, 360 - level.car.yaw);
+    assert.ok(offStraight < 1, `without tilt the car goes straight: ${JSON.stringify(level.car)}`);
+    assert.ok(report.car.yaw > 10 && report.car.yaw < 90, `tipped right, the car turns right: ${JSON.stringify(report.car)}`);
+  } finally {
+    await context.close();
+  }
+});
+
+test('a browser without WebGL 2 gets a message, not a blank page', async () => {
+  const context = await browser.newContext({ viewport: { width: 640, height: 360 } });
+  try {
+    const page = await context.newPage();
+    await page.addInitScript(() => {
+      const getContext = HTMLCanvasElement.prototype.getContext;
+      HTMLCanvasElement.prototype.getContext = function (kind, ...rest) {
+        return kind === 'webgl2' ? null : getContext.call(this, kind, ...rest);
+      };
+    });
+    await page.goto(address());
+    await page.waitForFunction(() => window.tightSpot.failure, null, { timeout: LOAD_MS });
+    assert.match(await page.locator('#message').innerText(), /needs WebGL 2/);
+    assert.ok(await page.locator('#message').isVisible());
+  } finally {
+    await context.close();
+  }
+});
