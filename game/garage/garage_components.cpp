@@ -1,6 +1,7 @@
 #include "game/garage/garage_components.h"
 
 #include "game/garage/change_car.h"
+#include "game/garage/garage_labels.h"
 #include "game/garage/main_menu_cars.h"
 #include "game/garage/manage_car_bought.h"
 #include "game/garage/on_buy_enable.h"
@@ -23,6 +24,7 @@ void registerGarageComponents(platform::ComponentRegistry& registry) {
   registry.add<UnlockDisplay>("UnlockDisplay");
   registry.add<MainMenuCars>("MainMenuCars");
   registry.add<ToHome>("ToHome");
+  registry.add<GarageLabels>("GarageLabels");
 }
 
 }  // namespace game

@@ -9,6 +9,7 @@
 
 #include "game/cameras/reflection_manager.h"
 #include "game/cameras/rotate_camera_around.h"
+#include "game/garage/garage_labels.h"
 #include "game/garage/select_car.h"
 #include "game/level/general.h"
 #include "game/state/custom_player_prefs.h"
@@ -141,9 +142,20 @@ TEST_F(GarageSceneTest, TheJeepUnlocksAtFortyStarsAndIsDrivenInTheNextLevel) {
   EXPECT_EQ(
       engine.find("GarageCanvas/CarInfoPanel/InfoText")->getComponent<platform::Text>()->text(),
       "Need 1 MORE");
+  auto text = [&](const char* path) {
+    return engine.find(path)->getComponent<platform::Text>()->text();
+  };
+  EXPECT_EQ(text("GarageCanvas/GUI/BuyButton/Label"), "Need 1 more") << "said before the tap";
+  EXPECT_TRUE(shown("GarageCanvas/GUI/BuyButton/Star"));
 
   platform::Progress::setInt(CustomPlayerPrefs::PlayerStarAmount(), 40);
+  engine.runFrame();
+  EXPECT_EQ(text("GarageCanvas/GUI/BuyButton/Label"), "UNLOCK") << "offered once the stars suffice";
+  EXPECT_FALSE(shown("GarageCanvas/GUI/BuyButton/Star"));
+  EXPECT_EQ(text("Cars/Jeep/NamePlate/Requirement"), "Unlocks at 40 stars");
   tap("GarageCanvas/GUI/BuyButton");
+  engine.runFrame();
+  EXPECT_EQ(text("Cars/Jeep/NamePlate/Requirement"), GarageLabels::kOwnedText);
   EXPECT_EQ(platform::Progress::getInt(CustomPlayerPrefs::JeepBuyPref()), 1);
   EXPECT_EQ(chosen(), "Jeep");
   EXPECT_FALSE(shown("GarageCanvas/LockPanel"));

@@ -111,8 +111,16 @@ TEST_F(GarageScreensTest, TheLockedJeepShowsItsLockTheUnlockButtonAndTheStarsMis
   }
   EXPECT_GT(shot.share(0.32f, 0.3f, 0.65f, 0.6f, kJeepGreen), 0.06f) << "the green Jeep";
   EXPECT_LT(shot.share(0.35f, 0.4f, 0.65f, 0.7f, kCarRed), 0.02f) << "the Vantor is put away";
-  EXPECT_GT(shot.share(0.42f, 0.25f, 0.58f, 0.29f, kLockRed), 0.4f) << "the lock";
-  EXPECT_GT(shot.share(0.38f, 0.83f, 0.62f, 0.93f, kUnlockGreen), 0.5f) << "the unlock button";
+  // The lock badge beside the name, off the car; the unlock button greyed, not green, with a
+  // star, since 40 stars are missing.
+  EXPECT_GT(shot.share(0.17f, 0.07f, 0.32f, 0.11f, kLockRed), 0.4f) << "the lock";
+  EXPECT_LT(shot.share(0.42f, 0.25f, 0.58f, 0.29f, kLockRed), 0.05f) << "nothing over the roof";
+  EXPECT_LT(shot.share(0.38f, 0.83f, 0.62f, 0.93f, kUnlockGreen), 0.05f) << "not offered";
+  EXPECT_GT(shot.share(0.38f, 0.83f, 0.62f, 0.93f,
+                       [](Rgb c) { return std::abs(c.r - 0.36f) < 0.06f && c.b > c.r; }),
+            0.4f)
+      << "the greyed unlock button";
+  EXPECT_GT(shot.share(0.57f, 0.84f, 0.63f, 0.92f, kStarGold), 0.1f) << "its star";
   EXPECT_GT(shot.share(0.4f, 0.72f, 0.6f, 0.76f, kStarGold), 0.05f) << "Need 40 MORE";
 }
 
