@@ -7,6 +7,7 @@
 #include "platform/render/panorama_texture.h"
 #include "platform/render/procedural_meshes.h"
 #include "platform/render/procedural_textures.h"
+#include "platform/render/surroundings_textures.h"
 #include "platform/render/texture.h"
 
 namespace platform {
@@ -21,11 +22,57 @@ constexpr float kPaintSpecular = 0.1f;
 constexpr Vec2 kGroundRepeats{4, 4};
 constexpr float kGroundSpecular = 0.02f;
 constexpr float kConcreteSpecular = 0.05f;
+constexpr float kFacadeSpecular = 0.05f;
+// Ripples repeat every 6 m and drift about 0.25 m a second.
+constexpr Vec2 kWaterRepeats{1.0f / 6.0f, 1.0f / 6.0f};
+constexpr Vec2 kWaterDrift{0.04f, 0.025f};
+constexpr float kWaterSpecular = 0.9f;
+constexpr Color kWaterColor{0.1f, 0.26f, 0.36f, 1.0f};
+constexpr Color kLampGlow{0.95f, 0.85f, 0.6f, 1.0f};
 
 template <class T>
 void add(std::string_view name, std::shared_ptr<T> asset) {
   asset->setName(std::string(name));
   AssetLibrary::add(std::string(T::kAssetKind), std::move(asset));
+}
+
+void registerSurroundings() {
+  using namespace built_in;
+  auto verge = std::make_shared<Material>();
+  verge->mainTexture = makeGroundDetailTexture();
+  verge->mainTexture->setFilterMode(FilterMode::trilinear);
+  verge->mainTexture->setAnisoLevel(1);
+  verge->textureScale = kGroundRepeats;
+  verge->specular = 0;
+  add(kVergeMaterial, verge);
+  auto facade = std::make_shared<Material>();
+  facade->mainTexture = makeFacadeTexture();
+  facade->specular = kFacadeSpecular;
+  add(kFacadeTexture, facade->mainTexture);
+  add(kFacadeMaterial, facade);
+  auto tree = std::make_shared<Material>();
+  tree->mainTexture = makeTreeTexture();
+  tree->cutout = true;
+  tree->specular = 0;
+  add(kTreeTexture, tree->mainTexture);
+  add(kTreeMaterial, tree);
+  auto fence = std::make_shared<Material>();
+  fence->mainTexture = makeWireFenceTexture();
+  fence->cutout = true;
+  fence->specular = 0;
+  add(kWireFenceTexture, fence->mainTexture);
+  add(kWireFenceMaterial, fence);
+  auto water = std::make_shared<Material>(kWaterColor);
+  water->mainTexture = makeWaterNormalTexture();
+  water->water = true;
+  water->textureScale = kWaterRepeats;
+  water->textureScroll = kWaterDrift;
+  water->specular = kWaterSpecular;
+  add(kWaterNormalTexture, water->mainTexture);
+  add(kWaterMaterial, water);
+  auto lamp = std::make_shared<Material>(kLampGlow);
+  lamp->unlit = true;
+  add(kLampGlassMaterial, lamp);
 }
 
 }  // namespace
@@ -88,6 +135,7 @@ void registerBuiltInRenderAssets() {
   contact->specular = 0;
   add(kContactShadowTexture, contact->mainTexture);
   add(kContactShadowMaterial, contact);
+  registerSurroundings();
   auto unlit = std::make_shared<Material>();
   unlit->unlit = true;
   add(kUnlitMaterial, unlit);

@@ -9,9 +9,12 @@ void Material::describeFields(FieldVisitor& fields) {
   fields("mainTexture", mainTexture);
   fields("textureScale", textureScale);
   fields("textureOffset", textureOffset);
+  fields("textureScroll", textureScroll);
   fields("screenMapped", screenMapped);
   fields("unlit", unlit);
   fields("transparent", transparent);
+  fields("cutout", cutout);
+  fields("water", water);
   fields("emission", emission);
   fields("specular", specular);
 }
