@@ -186,7 +186,38 @@ async function hold(page, [x, y], milliseconds) {
   await client.send('Input.dispatchTouchEvent', { type: 'touchEnd', touchPoints: [] });
 }
 
-test('a player wins level 1 by touch: Play, level 1, the start button, the pedals', async () => {
+// The share of the screen the red car covers.
+async function redShare(page) {
+  const picture = (await page.screenshot()).toString('base64');
+  return page.evaluate(async (png) => {
+    const image = new Image();
+    image.src = `data:image/png;base64,${png}`;
+    await image.decode();
+    const canvas = Object.assign(document.createElement('canvas'), { width: image.width, height: image.height });
+    const context = canvas.getContext('2d');
+    context.drawImage(image, 0, 0);
+    const pixels = context.getImageData(0, 0, image.width, image.height).data;
+    let red = 0;
+    for (let i = 0; i < pixels.length; i += 4) {
+      red += pixels[i] > 150 && pixels[i + 1] < 80 && pixels[i + 2] < 80 ? 1 : 0;
+    }
+    return red / (pixels.length / 4);
+  }, picture);
+}
+
+// Two fingers spread apart across the top of the screen.
+async function pinchOut(page) {
+  const client = await page.context().newCDPSession(page);
+  const fingers = (spread) => [{ x: 640 - spread, y: 150, id: 1 }, { x: 640 + spread, y: 150, id: 2 }];
+  await client.send('Input.dispatchTouchEvent', { type: 'touchStart', touchPoints: fingers(80) });
+  for (let spread = 90; spread <= 280; spread += 10) {
+    await client.send('Input.dispatchTouchEvent', { type: 'touchMove', touchPoints: fingers(spread) });
+    await page.waitForTimeout(50);
+  }
+  await client.send('Input.dispatchTouchEvent', { type: 'touchEnd', touchPoints: [] });
+}
+
+test('a player wins level 1 by touch: Play, level 1, the start button, a pinch, the pedals', async () => {
   const context = await browser.newContext(PHONE);
   try {
     const page = await open(context, [...LESSON_SEEN, '--until-end', '--report', REPORT]);
@@ -196,6 +227,12 @@ test('a player wins level 1 by touch: Play, level 1, the start button, the pedal
     await waitForLine(page, 'Level Start Val 0', LOAD_MS);
     // The driving controls show once the opening flight over the course is over.
     await repeatUntilLine(page, 'Engine has been turned on', () => page.touchscreen.tap(...AT.startEngine));
+    // A pinch outwards zooms the camera in on the car.
+    const before = await redShare(page);
+    await pinchOut(page);
+    await page.waitForTimeout(1000);
+    const after = await redShare(page);
+    assert.ok(after > 2 * before, `the car covered ${before} of the screen, then ${after}`);
     await hold(page, AT.accelerator, 1600);
     await hold(page, AT.brake, 6000);
     const report = await reportOf(page);
