@@ -279,7 +279,7 @@ test('a proven input file wins level 1 in the page as natively, and a killed bro
   }
 });
 
-test('the feedback form takes the phone keyboard on a tap, and sending opens the mail link in a new tab', async () => {
+test('the first tap goes full screen in landscape; the feedback form takes the phone keyboard on a tap, and sending opens the mail link in a new tab', async () => {
   const context = await browser.newContext(PHONE);
   try {
     const page = await context.newPage();
@@ -289,13 +289,21 @@ test('the feedback form takes the phone keyboard on a tap, and sending opens the
         window.opened.push(args);
         return null;
       };
+      screen.orientation.lock = (orientation) => {
+        window.lockedTo = orientation;
+        return Promise.resolve();
+      };
     });
     const prompt = { '/tests/web/scenes/RatingPrompt.json': '/assets/scenes/RatingPrompt.json' };
     page.on('pageerror', (error) => console.error('page error:', error.message));
     await page.goto(address(['--scene', 'RatingPrompt'], null, prompt));
     await page.waitForFunction(() => window.tightSpot.firstFrameAt || window.tightSpot.failure, null, { timeout: LOAD_MS });
-    // One star, then the accept button: a low rating brings the feedback form.
+    // One star, then the accept button: a low rating brings the feedback form. The first tap
+    // also takes a phone's page full screen, held in landscape.
     await page.touchscreen.tap(...AT.oneStar);
+    await page.waitForFunction(() => window.lockedTo, null, { timeout: LOAD_MS });
+    assert.equal(await page.evaluate(() => window.lockedTo), 'landscape');
+    assert.ok(await page.evaluate(() => document.fullscreenElement !== null));
     await page.waitForTimeout(500);
     await page.touchscreen.tap(...AT.accept);
     await page.waitForTimeout(500);
@@ -317,7 +325,7 @@ test('the feedback form takes the phone keyboard on a tap, and sending opens the
   }
 });
 
-test("the phone's back gesture pauses and resumes the level, and a hidden tab pauses it", async () => {
+test("the phone's back gesture pauses and resumes the level, a hidden tab pauses it, and a lost GL context reloads the page", async () => {
   const context = await browser.newContext({ viewport: { width: 640, height: 360 } });
   try {
     const page = await open(context, [...LESSON_SEEN, '--level', '1']);
@@ -336,6 +344,12 @@ test("the phone's back gesture pauses and resumes the level, and a hidden tab pa
       document.dispatchEvent(new Event('visibilitychange'));
     });
     await page.waitForFunction((wanted) => window.tightSpot.log.filter((line) => line.includes(wanted)).length > 1, pause, { timeout: LOAD_MS });
+
+    // A browser that takes the GL context away gets the page reloaded, the game started afresh.
+    const reloaded = page.waitForEvent('load', { timeout: LOAD_MS });
+    await page.evaluate(() => document.getElementById('canvas').getContext('webgl2').getExtension('WEBGL_lose_context').loseContext());
+    await reloaded;
+    await page.waitForFunction(() => window.tightSpot.firstFrameAt, null, { timeout: LOAD_MS });
   } finally {
     await context.close();
   }
