@@ -75,35 +75,9 @@ OccupancyGrid::OccupancyGrid(const Course& course, float headroom) : headroom_(h
   measureClearance();
 }
 
-bool OccupancyGrid::cellOf(Vec2 point, int& column, int& row) const {
-  float cx = std::floor((point.x - origin_.x) / kCellSize);
-  float cy = std::floor((point.y - origin_.y) / kCellSize);
-  if (cx < 0 || cy < 0 || cx >= static_cast<float>(columns_) || cy >= static_cast<float>(rows_)) {
-    return false;
-  }
-  column = static_cast<int>(cx);
-  row = static_cast<int>(cy);
-  return true;
-}
-
 Vec2 OccupancyGrid::cellCentre(int column, int row) const {
   return {origin_.x + (static_cast<float>(column) + 0.5f) * kCellSize,
           origin_.y + (static_cast<float>(row) + 0.5f) * kCellSize};
-}
-
-float OccupancyGrid::clearance(Vec2 point) const {
-  int column = 0;
-  int row = 0;
-  if (!cellOf(point, column, row)) {
-    return 0;
-  }
-  return clearance_[index(column, row)];
-}
-
-bool OccupancyGrid::blocked(Vec2 point) const {
-  int column = 0;
-  int row = 0;
-  return !cellOf(point, column, row) || blocked_[index(column, row)] != 0;
 }
 
 // Every cell takes the height of the highest drivable surface top above it.

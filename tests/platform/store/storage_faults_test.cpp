@@ -130,6 +130,34 @@ TEST_F(StorageFaultTest, UnwritableStorageIsReportedOnceAndRetried) {
                {{"LEVEL01", 1}, {"StarsOfLevelNo1", 2}, {"PlayerStarAmount", 2}, {"LEVEL02", 1}});
 }
 
+// The journal cannot be made beside the file (as in a folder that has become read-only): the
+// progress in the file is still what the game plays with, whatever the folder is called.
+TEST_F(StorageFaultTest, ProgressOnDiskIsReadWhenNoneCanBeAdded) {
+  for (const char* name : {"data", "100% done?#%3f"}) {
+    SCOPED_TRACE(name);
+    Log::clear();
+    const std::filesystem::path data = folder.path() / name;
+    const std::filesystem::path journal = data / "progress.db-wal";
+    ProgressStore::open(data)->setInts(
+        {{"LEVEL01", 1}, {"StarsOfLevelNo1", 3}, {"PlayerStarAmount", 3}});
+    std::filesystem::create_directory(journal);
+    auto store = ProgressStore::open(data);
+    EXPECT_FALSE(store->isPersistent());
+    EXPECT_EQ(store->getInt("StarsOfLevelNo1"), 3);
+    EXPECT_EQ(store->getInt("PlayerStarAmount"), 3);
+    store->setInt("LEVEL02", 1);
+    EXPECT_EQ(linesOf(LogLevel::error), 1);
+
+    std::filesystem::remove(journal);
+    store->setInt("StarsOfLevelNo2", 1);
+    store.reset();
+    auto reopened = ProgressStore::open(data);
+    for (const char* key : {"LEVEL01", "StarsOfLevelNo1", "LEVEL02", "StarsOfLevelNo2"}) {
+      EXPECT_TRUE(reopened->hasKey(key)) << key;
+    }
+  }
+}
+
 TEST_F(StorageFaultTest, AFileThatIsAFullDiskPlaysOnFromMemory) {
   std::filesystem::create_symlink("/dev/full", folder.storeFile());
   auto store = ProgressStore::open(folder.path());
