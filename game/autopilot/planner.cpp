@@ -473,8 +473,11 @@ bool Planner::plan(Pose start, const Box& spot, Plan& result, std::string& error
   Search fromSpot;
   fromSpot.fromSpot = true;
   fromSpot.ends = {start};
-  int startCell = coarseCellOf(start.point(car_.centreOffset(), 0));
-  if (startCell >= 0) {
+  auto startFromSpot = [&] {
+    int startCell = coarseCellOf(start.point(car_.centreOffset(), 0));
+    if (startCell < 0) {
+      return;
+    }
     measureDistances({startCell}, fromSpot.distance);
     for (const Pose& parked : parkedPoses()) {
       if (bodyClear(parked, settings_.clearance)) {
@@ -483,7 +486,7 @@ bool Planner::plan(Pose start, const Box& spot, Plan& result, std::string& error
         fromSpot.nodes.push_back({parked, 0, 0, -1, 0, 0});
       }
     }
-  }
+  };
 
   // Turn about, while either may still find a way. Once the search from the start has run out
   // of poses there is no way at all.
@@ -493,6 +496,12 @@ bool Planner::plan(Pose start, const Box& spot, Plan& result, std::string& error
     if (expand(toSpot) && toSpot.goal >= 0) {
       found = &toSpot;
       break;
+    }
+    if (toSpot.expanded < kFromSpotAfter) {
+      continue;
+    }
+    if (toSpot.expanded == kFromSpotAfter) {
+      startFromSpot();
     }
     if (expand(fromSpot) && fromSpot.goal >= 0) {
       found = &fromSpot;

@@ -79,6 +79,9 @@ class Planner {
   // The estimate counts for more than the cost so far: a slightly longer way, found sooner.
   static constexpr float kHeuristicWeight = 2.5f;
   static constexpr float kAnalyticWithin = 25;
+  // Most courses are planned from the start alone in a few hundred poses: the search from the
+  // spot joins in only after so many.
+  static constexpr int kFromSpotAfter = 300;
 
   Planner(const OccupancyGrid& grid, const CarShape& car, PlannerSettings settings = {});
 
