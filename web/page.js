@@ -39,16 +39,20 @@
     // The game has a text field in focus.
     typing: false,
   });
-  window.addEventListener('gameended', function () {
-    page.ended = true;
-  });
-
   function fail(text) {
     cover.classList.add('failed');
     cover.style.display = '';
     message.textContent = text;
     page.failure = text;
   }
+
+  // Once the game has stopped the canvas stays black; the page says so instead.
+  window.addEventListener('gameended', function () {
+    page.ended = true;
+    cover.classList.add('failed');
+    cover.style.display = '';
+    message.textContent = 'Tight Spot has closed. Reload the page to play again.';
+  });
 
   function hasWebGL2() {
     try {

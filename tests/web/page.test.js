@@ -186,7 +186,38 @@ async function hold(page, [x, y], milliseconds) {
   await client.send('Input.dispatchTouchEvent', { type: 'touchEnd', touchPoints: [] });
 }
 
-test('a player wins level 1 by touch: Play, level 1, the start button, the pedals', async () => {
+// The share of the screen the red car covers.
+async function redShare(page) {
+  const picture = (await page.screenshot()).toString('base64');
+  return page.evaluate(async (png) => {
+    const image = new Image();
+    image.src = `data:image/png;base64,${png}`;
+    await image.decode();
+    const canvas = Object.assign(document.createElement('canvas'), { width: image.width, height: image.height });
+    const context = canvas.getContext('2d');
+    context.drawImage(image, 0, 0);
+    const pixels = context.getImageData(0, 0, image.width, image.height).data;
+    let red = 0;
+    for (let i = 0; i < pixels.length; i += 4) {
+      red += pixels[i] > 150 && pixels[i + 1] < 80 && pixels[i + 2] < 80 ? 1 : 0;
+    }
+    return red / (pixels.length / 4);
+  }, picture);
+}
+
+// Two fingers spread apart across the top of the screen.
+async function pinchOut(page) {
+  const client = await page.context().newCDPSession(page);
+  const fingers = (spread) => [{ x: 640 - spread, y: 150, id: 1 }, { x: 640 + spread, y: 150, id: 2 }];
+  await client.send('Input.dispatchTouchEvent', { type: 'touchStart', touchPoints: fingers(80) });
+  for (let spread = 90; spread <= 280; spread += 10) {
+    await client.send('Input.dispatchTouchEvent', { type: 'touchMove', touchPoints: fingers(spread) });
+    await page.waitForTimeout(50);
+  }
+  await client.send('Input.dispatchTouchEvent', { type: 'touchEnd', touchPoints: [] });
+}
+
+test('a player wins level 1 by touch: Play, level 1, the start button, a pinch, the pedals', async () => {
   const context = await browser.newContext(PHONE);
   try {
     const page = await open(context, [...LESSON_SEEN, '--until-end', '--report', REPORT]);
@@ -196,6 +227,12 @@ test('a player wins level 1 by touch: Play, level 1, the start button, the pedal
     await waitForLine(page, 'Level Start Val 0', LOAD_MS);
     // The driving controls show once the opening flight over the course is over.
     await repeatUntilLine(page, 'Engine has been turned on', () => page.touchscreen.tap(...AT.startEngine));
+    // A pinch outwards zooms the camera in on the car.
+    const before = await redShare(page);
+    await pinchOut(page);
+    await page.waitForTimeout(1000);
+    const after = await redShare(page);
+    assert.ok(after > 2 * before, `the car covered ${before} of the screen, then ${after}`);
     await hold(page, AT.accelerator, 1600);
     await hold(page, AT.brake, 6000);
     const report = await reportOf(page);
@@ -242,7 +279,7 @@ test('a proven input file wins level 1 in the page as natively, and a killed bro
   }
 });
 
-test('the feedback form takes the phone keyboard on a tap, and sending opens the mail link in a new tab', async () => {
+test('the first tap goes full screen in landscape; the feedback form takes the phone keyboard on a tap, and sending opens the mail link in a new tab', async () => {
   const context = await browser.newContext(PHONE);
   try {
     const page = await context.newPage();
@@ -252,13 +289,21 @@ test('the feedback form takes the phone keyboard on a tap, and sending opens the
         window.opened.push(args);
         return null;
       };
+      screen.orientation.lock = (orientation) => {
+        window.lockedTo = orientation;
+        return Promise.resolve();
+      };
     });
     const prompt = { '/tests/web/scenes/RatingPrompt.json': '/assets/scenes/RatingPrompt.json' };
     page.on('pageerror', (error) => console.error('page error:', error.message));
     await page.goto(address(['--scene', 'RatingPrompt'], null, prompt));
     await page.waitForFunction(() => window.tightSpot.firstFrameAt || window.tightSpot.failure, null, { timeout: LOAD_MS });
-    // One star, then the accept button: a low rating brings the feedback form.
+    // One star, then the accept button: a low rating brings the feedback form. The first tap
+    // also takes a phone's page full screen, held in landscape.
     await page.touchscreen.tap(...AT.oneStar);
+    await page.waitForFunction(() => window.lockedTo, null, { timeout: LOAD_MS });
+    assert.equal(await page.evaluate(() => window.lockedTo), 'landscape');
+    assert.ok(await page.evaluate(() => document.fullscreenElement !== null));
     await page.waitForTimeout(500);
     await page.touchscreen.tap(...AT.accept);
     await page.waitForTimeout(500);
@@ -280,7 +325,7 @@ test('the feedback form takes the phone keyboard on a tap, and sending opens the
   }
 });
 
-test("the phone's back gesture pauses and resumes the level, and a hidden tab pauses it", async () => {
+test("the phone's back gesture pauses and resumes the level, a hidden tab pauses it, and a lost GL context reloads the page", async () => {
   const context = await browser.newContext({ viewport: { width: 640, height: 360 } });
   try {
     const page = await open(context, [...LESSON_SEEN, '--level', '1']);
@@ -299,6 +344,12 @@ test("the phone's back gesture pauses and resumes the level, and a hidden tab pa
       document.dispatchEvent(new Event('visibilitychange'));
     });
     await page.waitForFunction((wanted) => window.tightSpot.log.filter((line) => line.includes(wanted)).length > 1, pause, { timeout: LOAD_MS });
+
+    // A browser that takes the GL context away gets the page reloaded, the game started afresh.
+    const reloaded = page.waitForEvent('load', { timeout: LOAD_MS });
+    await page.evaluate(() => document.getElementById('canvas').getContext('webgl2').getExtension('WEBGL_lose_context').loseContext());
+    await reloaded;
+    await page.waitForFunction(() => window.tightSpot.firstFrameAt, null, { timeout: LOAD_MS });
   } finally {
     await context.close();
   }
