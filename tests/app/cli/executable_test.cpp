@@ -43,6 +43,7 @@ TEST_F(ExecutableTest, WithNoDisplayItSaysHowToPlayAndEnds) {
                        "--headless, or under xvfb-run"),
             std::string::npos)
       << r.out;
+  EXPECT_EQ(std::count(r.out.begin(), r.out.end(), '\n'), 1) << "that line alone: " << r.out;
 }
 
 TEST_F(ExecutableTest, ASoundLibraryWithNoCardKeepsItsLinesInTheLog) {
