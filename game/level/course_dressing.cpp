@@ -73,6 +73,9 @@ constexpr Color kKerbColor{0.86f, 0.85f, 0.82f, 1.0f};
 constexpr Color kLampColor{0.26f, 0.28f, 0.3f, 1.0f};
 constexpr Color kFenceColor{0.3f, 0.35f, 0.33f, 1.0f};
 constexpr float kRoofShade = 0.5f;
+// A spot of the facade texture in one colour (the ledge under a window row): roofs, kerbs,
+// posts and lamps share the houses' mesh and draw through it.
+constexpr Vec2 kPlainTexel{0.01f, 0.01f};
 constexpr std::array<Color, 6> kHouseTints = {{{1.0f, 0.96f, 0.88f, 1.0f},
                                                {0.92f, 0.7f, 0.6f, 1.0f},
                                                {0.82f, 0.84f, 0.86f, 1.0f},
@@ -144,7 +147,7 @@ void slab(MeshBuilder& mesh, const PlanRect& r, float y, Color color) {
 // An upright quad from `a` to `b` (both at its foot) `height` tall, seen from the side to the
 // left of the way from `a` to `b` looking down (or from both sides when `twoSided`: surfaces
 // turned away are not drawn); the texture runs by the metre over `metresPerRepeat`, from
-// `uStart` along it.
+// `uStart` along it; a `metresPerRepeat` of 0 shows one plain texel of the texture instead.
 void wall(MeshBuilder& mesh, Vec3 a, Vec3 b, float height, float metresPerRepeat, Color color,
           float uStart = 0, bool twoSided = false) {
   Vec3 run = b - a;
@@ -153,13 +156,21 @@ void wall(MeshBuilder& mesh, Vec3 a, Vec3 b, float height, float metresPerRepeat
     return;
   }
   Vec3 facing = Vec3::cross(Vec3::up(), run / length);
-  float u0 = uStart / metresPerRepeat, u1 = (uStart + length) / metresPerRepeat;
-  float v1 = height / metresPerRepeat;
+  bool plain = metresPerRepeat <= 0;
+  Vec2 foot0 = kPlainTexel, foot1 = kPlainTexel, top0 = kPlainTexel, top1 = kPlainTexel;
+  if (!plain) {
+    float u0 = uStart / metresPerRepeat, u1 = (uStart + length) / metresPerRepeat;
+    float v1 = height / metresPerRepeat;
+    foot0 = {u0, 0};
+    foot1 = {u1, 0};
+    top0 = {u0, v1};
+    top1 = {u1, v1};
+  }
   Vec3 rise{0, height, 0};
   for (Vec3 side : {facing, facing * -1.0f}) {
-    mesh.quad(mesh.vertex(a, side, {u0, 0}, color), mesh.vertex(b, side, {u1, 0}, color),
-              mesh.vertex(b + rise, side, {u1, v1}, color),
-              mesh.vertex(a + rise, side, {u0, v1}, color), side);
+    mesh.quad(mesh.vertex(a, side, foot0, color), mesh.vertex(b, side, foot1, color),
+              mesh.vertex(b + rise, side, top1, color), mesh.vertex(a + rise, side, top0, color),
+              side);
     if (!twoSided) {
       return;
     }
@@ -181,15 +192,22 @@ void block(MeshBuilder& mesh, const PlanRect& r, float bottom, float top, float 
     walked += Vec3::distance(a, b);
   }
   const Vec3 up = Vec3::up();
-  const Vec2 plain{0.01f, 0.01f};
-  auto corner = [&](float x, float z) { return mesh.vertex({x, top, z}, up, plain, roof); };
+  auto corner = [&](float x, float z) { return mesh.vertex({x, top, z}, up, kPlainTexel, roof); };
   mesh.quad(corner(r.minX, r.minZ), corner(r.maxX, r.minZ), corner(r.maxX, r.maxZ),
             corner(r.minX, r.maxZ), up);
 }
 
-// A post or beam: a box about `centre`, untextured.
+// A post, a rail or a lamp's arm: a box about `centre` in one plain colour, its underside too
+// (a lamp's arm is seen from below).
 void beam(MeshBuilder& mesh, Vec3 centre, Vec3 size, Color color) {
-  mesh.box(centre, size, color);
+  Vec3 half = size * 0.5f;
+  PlanRect r{centre.x - half.x, centre.x + half.x, centre.z - half.z, centre.z + half.z};
+  block(mesh, r, centre.y - half.y, centre.y + half.y, 0, color, color);
+  const Vec3 down = Vec3::down();
+  float y = centre.y - half.y;
+  auto corner = [&](float x, float z) { return mesh.vertex({x, y, z}, down, kPlainTexel, color); };
+  mesh.quad(corner(r.minX, r.minZ), corner(r.maxX, r.minZ), corner(r.maxX, r.maxZ),
+            corner(r.minX, r.maxZ), down);
 }
 
 // A tree as two crossed cut-out pictures, so it has a body from every side.
@@ -249,8 +267,9 @@ bool overlapsAny(const PlanRect& rect, const std::vector<PlanRect>& rects) {
 
 // The meshes of one course, one for each material, so the whole dressing is a few draws.
 struct Dressing {
-  // Pavement and grass share the ground material.
-  MeshBuilder asphalt, ground, kerb, metal, lampGlass, fence, trees, houses, paint;
+  // Pavement and grass share the ground material; kerbs, lamp posts and fence posts are drawn
+  // with the houses, through a plain spot of their texture.
+  MeshBuilder asphalt, ground, built, lampGlass, fence, trees, paint;
 };
 
 // Asphalt where the floor shows nothing of its own, in runs of cells along x.
@@ -280,7 +299,7 @@ void fillBareFloor(const CoursePlan& plan, Dressing& out) {
 void kerbAndPavement(const CoursePlan& plan, Dressing& out) {
   const float top = plan.floorTop;
   for (const PlanRect& r : bandAround(plan.floor, 0, kKerbWidth)) {
-    block(out.kerb, r, top - kGrassDrop, top + kKerbHeight, 1.0f, kKerbColor, kKerbColor);
+    block(out.built, r, top - kGrassDrop, top + kKerbHeight, 0, kKerbColor, kKerbColor);
   }
   for (const PlanRect& r : bandAround(plan.floor, kKerbWidth, kPavementEdge)) {
     block(out.ground, r, top - kGrassDrop, top + kPavementHeight, kGrainMetres, kPavementColor,
@@ -305,12 +324,12 @@ void lamps(const CoursePlan& plan, Dressing& out) {
     alongEdge(edge, kLampSpacing, [&](float t) {
       Vec3 base = edge.at(t, kLampSetback, foot);
       Vec3 up{0, 1, 0};
-      beam(out.metal, base + up * (kLampHeight * 0.5f), {kLampPole, kLampHeight, kLampPole},
+      beam(out.built, base + up * (kLampHeight * 0.5f), {kLampPole, kLampHeight, kLampPole},
            kLampColor);
       Vec3 armMiddle = base + up * kLampHeight - edge.outward * (kLampArm * 0.5f);
       Vec3 armSize = Vec3::scale(edge.outward, edge.outward) * kLampArm;
       armSize = {std::max(armSize.x, 0.08f), 0.08f, std::max(armSize.z, 0.08f)};
-      beam(out.metal, armMiddle, armSize, kLampColor);
+      beam(out.built, armMiddle, armSize, kLampColor);
       Vec3 head = base + up * (kLampHeight - 0.1f) - edge.outward * kLampArm;
       beam(out.lampGlass, head, {0.34f, 0.1f, 0.34f}, Color::white());
     });
@@ -328,11 +347,11 @@ void fenceRound(const CoursePlan& plan, Dressing& out) {
     for (int i = 0; i <= posts; ++i) {
       float t = from + (to - from) * static_cast<float>(i) / static_cast<float>(posts);
       Vec3 post = edge.at(t, kFenceSetback, foot + kFenceHeight * 0.5f);
-      beam(out.metal, post, {kFencePost, kFenceHeight, kFencePost}, kFenceColor);
+      beam(out.built, post, {kFencePost, kFenceHeight, kFencePost}, kFenceColor);
     }
     Vec3 rail = (a + b) * 0.5f + Vec3{0, kFenceHeight, 0};
     Vec3 railSize = Vec3::scale(edge.along, edge.along) * (to - from);
-    beam(out.metal, rail, {std::max(railSize.x, 0.05f), 0.05f, std::max(railSize.z, 0.05f)},
+    beam(out.built, rail, {std::max(railSize.x, 0.05f), 0.05f, std::max(railSize.z, 0.05f)},
          kFenceColor);
   }
 }
@@ -377,7 +396,7 @@ void housesAlong(const CoursePlan& plan, const HouseRow& row, Chance& chance, Dr
       Color tint = kHouseTints[static_cast<std::size_t>(
           chance.between(0, static_cast<int>(kHouseTints.size()) - 1))];
       Color roof{tint.r * kRoofShade, tint.g * kRoofShade, tint.b * kRoofShade, 1.0f};
-      block(out.houses, r, foot, foot + height, kStorey * platform::kFacadeBays, tint, roof);
+      block(out.built, r, foot, foot + height, kStorey * platform::kFacadeBays, tint, roof);
       t += width + chance.between(row.gapLow, row.gapHigh);
     }
   }
@@ -465,13 +484,11 @@ void CourseDressing::dress(const CoursePlan& plan) {
   platform::Transform& at = root.transform();
   using namespace platform::built_in;
   addPart(engine(), at, "BareFloor", parts.asphalt, kAsphaltMaterial);
-  addPart(engine(), at, "Kerb", parts.kerb, kConcreteMaterial);
   addPart(engine(), at, "Ground", parts.ground, kVergeMaterial);
-  addPart(engine(), at, "Lamps", parts.metal, kDefaultMaterial);
   addPart(engine(), at, "LampGlass", parts.lampGlass, kLampGlassMaterial);
   addPart(engine(), at, "Fence", parts.fence, kWireFenceMaterial);
   addPart(engine(), at, "Trees", parts.trees, kTreeMaterial);
-  addPart(engine(), at, "Houses", parts.houses, kFacadeMaterial);
+  addPart(engine(), at, "Built", parts.built, kFacadeMaterial);
   addPart(engine(), at, "BayLines", parts.paint, kPaintedLineMaterial);
 }
 

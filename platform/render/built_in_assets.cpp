@@ -22,7 +22,8 @@ constexpr float kPaintSpecular = 0.1f;
 constexpr Vec2 kGroundRepeats{4, 4};
 constexpr float kGroundSpecular = 0.02f;
 constexpr float kConcreteSpecular = 0.05f;
-constexpr float kFacadeSpecular = 0.05f;
+// Walls, roofs and posts are matt: the cheapest lit surface, and most of a town on screen.
+constexpr float kFacadeSpecular = 0;
 // Ripples repeat every 6 m and drift about 0.25 m a second.
 constexpr Vec2 kWaterRepeats{1.0f / 6.0f, 1.0f / 6.0f};
 constexpr Vec2 kWaterDrift{0.04f, 0.025f};

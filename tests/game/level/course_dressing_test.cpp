@@ -149,7 +149,8 @@ TEST_F(CourseDressingTest, EveryShippedCourseIsDressedOutsideItsFloorWithoutAnyC
     CoursePlan plan = planOf(*layout);
     ASSERT_TRUE(plan.hasFloor) << name;
     auto parts = dressingOf(*layout);
-    EXPECT_GE(parts.size(), 6u) << name << ": ground, kerb, lamps, fence, trees, houses";
+    EXPECT_GE(parts.size(), 5u) << name
+                                << ": ground, houses with kerbs and posts, lamps, fence, trees";
     std::vector<std::string> standing = standingOnTheFloor(*layout, plan);
     EXPECT_TRUE(standing.empty()) << name << " has dressing standing on its floor, first at "
                                   << (standing.empty() ? "" : standing.front());
