@@ -50,7 +50,8 @@ bool surfaceVariantBuilt(int variant) {
 }
 
 std::string surfaceFragmentSource(int variant) {
-  std::string source = "#version 300 es\n";
+  std::string source =
+      "#version 300 es\n#define SHADOW_TEXEL " + std::to_string(1.0 / kShadowMapSize) + "\n";
   for (int bit = 0; bit < 4; ++bit) {
     if (variant & (1 << bit)) {
       source += std::string("#define ") + kSurfaceDefines[bit] + "\n";
@@ -70,6 +71,7 @@ void setVec3(GLint location, Vec3 v) {
 struct GlMesh final : GpuResource {
   GLuint vao = 0, vbo = 0, ibo = 0;
   GLsizei indexCount = 0;
+  unsigned shapeVersion = 0;
   std::shared_ptr<bool> contextAlive;
   ~GlMesh() override {
     if (contextAlive && *contextAlive) {
@@ -203,6 +205,8 @@ struct GlBackend::Scene {
   GLuint whiteTexture = 0;
   GLuint shadowTexture = 0;
   GLuint shadowFramebuffer = 0;
+  // Bound over a texture's own sampling for materials that ask for it filtered.
+  GLuint filteredSampler = 0;
   // The sun's view the shadow map holds, and whether it was drawn this frame.
   Mat4 shadowViewProj;
   bool shadowDrawnThisFrame = false;
@@ -229,6 +233,7 @@ struct GlBackend::Scene {
     glDeleteTextures(1, &whiteTexture);
     glDeleteTextures(1, &shadowTexture);
     glDeleteFramebuffers(1, &shadowFramebuffer);
+    glDeleteSamplers(1, &filteredSampler);
     *contextAlive = false;
   }
 
@@ -237,6 +242,16 @@ struct GlBackend::Scene {
     auto* buffers = static_cast<GlMesh*>(slot.resource.get());
     if (buffers && buffers->contextAlive == contextAlive &&
         slot.uploadedVersion == mesh.version()) {
+      return buffers;
+    }
+    if (buffers && buffers->contextAlive == contextAlive &&
+        buffers->shapeVersion == mesh.shapeVersion()) {
+      // Only the vertices moved: they are written over the buffer they already have.
+      glBindBuffer(GL_ARRAY_BUFFER, buffers->vbo);
+      glBufferSubData(GL_ARRAY_BUFFER, 0,
+                      static_cast<GLsizeiptr>(mesh.vertices().size() * sizeof(Vertex)),
+                      mesh.vertices().data());
+      slot.uploadedVersion = mesh.version();
       return buffers;
     }
     if (!buffers || buffers->contextAlive != contextAlive) {
@@ -267,6 +282,7 @@ struct GlBackend::Scene {
     attribute(kColorSlot, 4, offsetof(Vertex, color));
     glBindVertexArray(0);
     buffers->indexCount = static_cast<GLsizei>(mesh.indices().size());
+    buffers->shapeVersion = mesh.shapeVersion();
     slot.uploadedVersion = mesh.version();
     return buffers;
   }
@@ -527,6 +543,7 @@ class SurfaceDraws {
                 0.0f);
     glUniform1f(s.specular, m.specular);
     glBindTexture(GL_TEXTURE_2D, scene_.sampledTexture(m.mainTexture.get(), mayShrink(m)));
+    glBindSampler(kSurfaceTextureUnit, m.filtered ? scene_.filteredSampler : 0);
   }
 
   // A texture laid over the screen no larger than the view shows each texel on a pixel or more.
@@ -653,6 +670,12 @@ std::unique_ptr<GlBackend> GlBackend::create(std::string& error) {
   glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, 1, 1, 0, GL_RGBA, GL_UNSIGNED_BYTE, white);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+
+  glGenSamplers(1, &scene.filteredSampler);
+  glSamplerParameteri(scene.filteredSampler, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+  glSamplerParameteri(scene.filteredSampler, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+  glSamplerParameteri(scene.filteredSampler, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+  glSamplerParameteri(scene.filteredSampler, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
 
   glGenTextures(1, &scene.shadowTexture);
   glBindTexture(GL_TEXTURE_2D, scene.shadowTexture);
@@ -802,6 +825,7 @@ void GlBackend::drawSurfaces(const Camera& camera, const CameraView& view, Rende
     glDisable(GL_BLEND);
   }
   glBindVertexArray(0);
+  glBindSampler(kSurfaceTextureUnit, 0);
   scene.finishTarget(target);
 }
 
@@ -834,6 +858,7 @@ void GlBackend::drawSky(const Camera& camera, const CameraView& view) {
   glDisable(GL_BLEND);
   float rotation[9];
   normalMatrixOf(view.cameraRotation, Vec3::one(), rotation);
+  glBindSampler(kSurfaceTextureUnit, 0);
   float tangentY = std::tan(camera.drawnFieldOfView() * kDegToRad * 0.5f);
   if (environment.skyTexture) {
     drawPanorama(*environment.skyTexture, environment.skyYaw, rotation,

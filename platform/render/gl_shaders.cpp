@@ -67,9 +67,15 @@ float sunVisibility(float facing) {
   }
   // Surfaces at a grazing angle to the sun need more bias to stay free of acne.
   float bias = mix(0.0015, 0.0004, facing);
-  // One lookup: the comparison sampler already blends the four nearest texels.
-  float lit = texture(uShadowMap, vec3(p.xy, p.z - bias));
-  return mix(1.0, lit, uShadowStrength);
+  float depth = p.z - bias;
+  // Four comparison lookups half a texel apart, each already blending its four nearest
+  // texels: a soft edge three texels wide in place of the map's stair steps.
+  const vec2 offset = vec2(0.5 * SHADOW_TEXEL, -0.5 * SHADOW_TEXEL);
+  float lit = texture(uShadowMap, vec3(p.xy + offset.xx, depth)) +
+              texture(uShadowMap, vec3(p.xy + offset.xy, depth)) +
+              texture(uShadowMap, vec3(p.xy + offset.yx, depth)) +
+              texture(uShadowMap, vec3(p.xy + offset.yy, depth));
+  return mix(1.0, lit * 0.25, uShadowStrength);
 }
 #endif
 
