@@ -62,6 +62,9 @@ void ParticlePool::emit(const Particle& particle) {
   if (pieces_.empty()) {
     return;
   }
+  if (live_ == 0) {
+    collapseAt(particle.position);
+  }
   if (!alive_[next_]) {
     ++live_;
   }
@@ -110,6 +113,15 @@ void ParticlePool::step(float seconds, platform::Quat facing) {
   mesh_->verticesChanged();
   if (live_ == 0 && renderer_) {
     renderer_->setEnabled(false);
+  }
+}
+
+// Every piece of an empty pool folds to the point a burst starts from, so the drawing's bounds
+// hold the burst alone.
+void ParticlePool::collapseAt(platform::Vec3 point) {
+  for (platform::Vertex& corner : mesh_->editVertices()) {
+    corner.position = point;
+    corner.color = platform::Color::clear();
   }
 }
 

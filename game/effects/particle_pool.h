@@ -78,6 +78,7 @@ class ParticlePool {
   };
 
   void advance(Live& piece, float seconds) const;
+  void collapseAt(platform::Vec3 point);
   void writeQuad(std::size_t slot, const Live* piece, platform::Quat facing);
 
   std::vector<Live> pieces_;
