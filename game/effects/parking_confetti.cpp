@@ -41,12 +41,22 @@ void ParkingConfetti::throwConfetti() {
   if (!pieces_) {
     return;
   }
-  platform::Vec3 from = transform().position() + platform::Vec3::up() * kBurstHeight;
   float ground = groundHeight();
+  platform::Vec3 side = transform().right();
+  side.y = 0;
+  side = side.normalized();
   for (std::size_t i = 0; i < kPieces; ++i) {
+    // Half from each side of the car, thrown up and away from it, so the paper comes down
+    // round the car and leaves its paint in view.
+    float away = i % 2 == 0 ? 1.0f : -1.0f;
+    platform::Vec3 out = side * away;
+    platform::Vec3 throwDirection =
+        (platform::Vec3::up() * kUpwardShare + out + pieces_->upwardDirection() * kScatter)
+            .normalized();
     Particle piece;
-    piece.position = from;
-    piece.velocity = pieces_->upwardDirection() * pieces_->between(kLeastThrow, kMostThrow);
+    piece.position =
+        transform().position() + platform::Vec3::up() * kBurstHeight + out * kSideReach;
+    piece.velocity = throwDirection * pieces_->between(kLeastThrow, kMostThrow);
     piece.color = kPaper[i % kPaper.size()];
     piece.width = kPieceWidth;
     piece.height = kPieceHeight;

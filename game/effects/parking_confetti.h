@@ -1,7 +1,7 @@
 #pragma once
 
-// A burst of confetti over the car the moment it is parked: paper pieces in bright colours
-// thrown up around the car, fluttering down and lying on the ground for a while. Once a level;
+// A burst of confetti the moment the car is parked: paper pieces in bright colours thrown up
+// from both sides of the car, fluttering down and lying on the ground for a while. Once a level;
 // it watches the car's parked state and never changes it.
 
 #include <array>
@@ -21,8 +21,12 @@ namespace game {
 class ParkingConfetti final : public platform::Component {
  public:
   static constexpr std::size_t kPieces = 160;
-  // Thrown from this high over the car, metres.
-  static constexpr float kBurstHeight = 1.8f;
+  // Thrown from this high over the car and this far out to each side of it, metres.
+  static constexpr float kBurstHeight = 1.0f;
+  static constexpr float kSideReach = 1.2f;
+  // How much of a throw goes up against out from the car, and how widely throws scatter.
+  static constexpr float kUpwardShare = 1.5f;
+  static constexpr float kScatter = 0.7f;
   static constexpr float kLeastThrow = 3.0f;
   static constexpr float kMostThrow = 6.5f;
   static constexpr float kLeastLifeSeconds = 3.5f;

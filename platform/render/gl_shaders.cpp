@@ -59,6 +59,14 @@ uniform vec3 uPointColor[8];
 uniform float uPointRange[8];
 out vec4 fragColor;
 
+// Bright light rolls off softly into white above the shoulder instead of clipping flat, so a
+// sunlit roof or a lamp's highlight keeps its shape; everything darker is left as it is.
+const float kShoulder = 0.7;
+vec3 toneMapped(vec3 c) {
+  vec3 over = max(c - kShoulder, 0.0);
+  return min(c, kShoulder) + (1.0 - kShoulder) * (1.0 - exp(-over / (1.0 - kShoulder)));
+}
+
 #ifdef SHADOWS
 float sunVisibility(float facing) {
   vec3 p = vShadow.xyz / vShadow.w * 0.5 + 0.5;
@@ -120,7 +128,7 @@ void main() {
   }
 #endif
   float haze = 1.0 - exp(-uFogDensity * length(toCamera));
-  fragColor = vec4(mix(color, uFogColor, clamp(haze, 0.0, 1.0)), base.a);
+  fragColor = vec4(toneMapped(mix(color, uFogColor, clamp(haze, 0.0, 1.0))), base.a);
 #endif
 }
 )";

@@ -36,6 +36,7 @@ constexpr const char* kCrashDrive = TIGHT_SPOT_SOURCE_DIR "/tests/game/vehicle/c
 constexpr double kAfterHardStop = 7.0;
 constexpr double kBrakesHeld = 6.5;
 constexpr double kLatest = 15.0;
+constexpr double kSparksRising = 0.1;
 // Frames drawn before a picture, so the mirror and the shadow map hold this moment.
 constexpr int kFramesDrawnBefore = 3;
 
@@ -168,6 +169,8 @@ TEST_F(EffectsShotsTest, AHardStopLeavesTyreMarksAndTheCarStopsWhereItWouldWitho
 TEST_F(EffectsShotsTest, ACrashThrowsSparksAndShakesThePictureForAMoment) {
   startLevel(kCrashDrive, true);
   ASSERT_TRUE(runUntil([&] { return crash()->sparksFlying() > 0; })) << "no crash";
+  // A moment on, the sparks fly clear of the car's body.
+  run->runUntil(run->engine().time().unscaledTime + kSparksRising);
   double crashedAt = run->engine().time().unscaledTime;
   EXPECT_GT(crash()->dustFlying(), 0u);
   platform::Camera* camera = run->engine().find("topCamera")->getComponent<platform::Camera>();
