@@ -40,7 +40,8 @@ function(tight_spot_web_executable target)
     -sMIN_WEBGL_VERSION=2 -sMAX_WEBGL_VERSION=2
     -sEXIT_RUNTIME=0
     -sENVIRONMENT=web
-    -sEXPORTED_FUNCTIONS=[_main,_malloc,_free]
+    # The page's own calls into the game; naming them also links them in from their libraries.
+    -sEXPORTED_FUNCTIONS=[_main,_malloc,_free,_tight_spot_press_back,_tight_spot_type_text,_tight_spot_press_key,_tight_spot_typing_at]
     -sEXPORTED_RUNTIME_METHODS=[FS,stringToUTF8,lengthBytesUTF8]
     -lidbfs.js
     "SHELL:--pre-js ${TIGHT_SPOT_WEB_PAGE_DIR}/game_pre.js"

@@ -3,6 +3,8 @@
 // and on a phone goes full screen in landscape. The address passes the game its command line:
 //   index.html?arg=--level&arg=1            arguments, in order
 //   index.html?inputs=run.json              an input file fetched from the site, played as --inputs
+//   index.html?file=form.json@/assets/scenes/Form.json   a file fetched from the site and
+//                                            written into the game's file system before main
 //   index.html?dpr=1                         the drawing resolution, pixels a CSS pixel
 // (While frames run long the game itself draws its 3D scene at a lower share of that.)
 'use strict';
@@ -13,6 +15,8 @@
   var MAX_PIXEL_RATIO = 2;
   var MIN_PIXEL_RATIO = 1;
   var INPUTS_FILE = '/page/inputs.json';
+  // How long a field under a tap has to take the focus before the page's text field lets it go.
+  var TAP_FOCUS_GRACE_MS = 500;
 
   var cover = document.getElementById('cover');
   var bar = document.querySelector('#bar > div');
@@ -32,17 +36,23 @@
     ended: false,
     // Copies of the progress folder into IndexedDB finished so far.
     progressKept: 0,
+    // The game has a text field in focus.
+    typing: false,
   });
-  window.addEventListener('gameended', function () {
-    page.ended = true;
-  });
-
   function fail(text) {
     cover.classList.add('failed');
     cover.style.display = '';
     message.textContent = text;
     page.failure = text;
   }
+
+  // Once the game has stopped the canvas stays black; the page says so instead.
+  window.addEventListener('gameended', function () {
+    page.ended = true;
+    cover.classList.add('failed');
+    cover.style.display = '';
+    message.textContent = 'Tight Spot has closed. Reload the page to play again.';
+  });
 
   function hasWebGL2() {
     try {
@@ -154,9 +164,13 @@
       }
       typing.value = '';
     });
-    // Keys typed into the field reach the game only through the field's text, never twice.
+    // Keys typed into the field reach the game only through the field's text, never twice;
+    // Escape stays the back key.
     ['keydown', 'keyup', 'keypress'].forEach(function (name) {
       typing.addEventListener(name, function (event) {
+        if (event.key === 'Escape') {
+          return;
+        }
         if (event.key === 'Backspace' || event.key === 'Enter') {
           if (name === 'keydown' && Module._tight_spot_press_key) {
             Module._tight_spot_press_key(event.key === 'Enter' ? 1 : 2);
@@ -165,8 +179,31 @@
         event.stopPropagation();
       });
     });
+    // A phone shows its keyboard only for a focus given in the tap's own handler, before the
+    // game has seen the tap: the game is asked whether the tap lands on one of its fields.
+    canvas.addEventListener('touchend', function (event) {
+      var touch = event.changedTouches[0];
+      if (touch && Module._tight_spot_typing_at && typingAt(touch.clientX, touch.clientY)) {
+        typing.focus({ preventScroll: true });
+        // A field that did not take the tap after all (something lay over it) lets it go.
+        setTimeout(function () {
+          if (!page.typing) {
+            page.setTyping(false);
+          }
+        }, TAP_FOCUS_GRACE_MS);
+      }
+    }, true);
   }
+  // The game's screen is the canvas's drawing buffer, origin bottom-left.
+  function typingAt(clientX, clientY) {
+    var box = canvas.getBoundingClientRect();
+    var x = ((clientX - box.left) * canvas.width) / box.width;
+    var y = ((box.bottom - clientY) * canvas.height) / box.height;
+    return Module._tight_spot_typing_at(x, y) !== 0;
+  }
+  // Called by the game when typing starts and ends.
   page.setTyping = function (wanted) {
+    page.typing = wanted;
     if (wanted && document.activeElement !== typing) {
       typing.focus({ preventScroll: true });
     } else if (!wanted && document.activeElement === typing) {
@@ -243,24 +280,35 @@
         showProgress();
       });
     });
-    var inputs = query.has('inputs')
-      ? fetch(query.get('inputs')).then(function (response) {
-          if (!response.ok) {
-            throw new Error(query.get('inputs') + ': ' + response.status);
-          }
-          return response.text();
-        })
-      : Promise.resolve(null);
-    Promise.all(fetches.concat([inputs]))
+    var inputs = query.has('inputs') ? fetchText(query.get('inputs')) : Promise.resolve(null);
+    var extraFiles = Promise.all(query.getAll('file').map(function (entry) {
+      var at = entry.lastIndexOf('@');
+      if (at <= 0) {
+        return Promise.reject(new Error('file=' + entry + ' needs URL@PATH'));
+      }
+      return fetchText(entry.slice(0, at)).then(function (text) {
+        return { path: entry.slice(at + 1), text: text };
+      });
+    }));
+    Promise.all(fetches.concat([inputs, extraFiles]))
       .then(function (loaded) {
-        launch(loaded[0], loaded[1], loaded[2]);
+        launch(loaded[0], loaded[1], loaded[2], loaded[3]);
       })
       .catch(function (error) {
         fail('The game could not be loaded (' + error.message + '). Check the connection and reload the page.');
       });
   }
 
-  function launch(wasm, data, inputs) {
+  function fetchText(url) {
+    return fetch(url).then(function (response) {
+      if (!response.ok) {
+        throw new Error(url + ': ' + response.status);
+      }
+      return response.text();
+    });
+  }
+
+  function launch(wasm, data, inputs, extraFiles) {
     message.textContent = 'Starting…';
     window.Module = {
       canvas: canvas,
@@ -276,6 +324,10 @@
           if (inputs !== null) {
             FS.writeFile(INPUTS_FILE, inputs);
           }
+          extraFiles.forEach(function (file) {
+            FS.mkdirTree(file.path.slice(0, file.path.lastIndexOf('/')) || '/');
+            FS.writeFile(file.path, file.text);
+          });
         },
       ],
       print: onLine,

@@ -75,35 +75,31 @@ OccupancyGrid::OccupancyGrid(const Course& course, float headroom) : headroom_(h
   measureClearance();
 }
 
-bool OccupancyGrid::cellOf(Vec2 point, int& column, int& row) const {
-  float cx = std::floor((point.x - origin_.x) / kCellSize);
-  float cy = std::floor((point.y - origin_.y) / kCellSize);
-  if (cx < 0 || cy < 0 || cx >= static_cast<float>(columns_) || cy >= static_cast<float>(rows_)) {
-    return false;
-  }
-  column = static_cast<int>(cx);
-  row = static_cast<int>(cy);
-  return true;
-}
-
 Vec2 OccupancyGrid::cellCentre(int column, int row) const {
   return {origin_.x + (static_cast<float>(column) + 0.5f) * kCellSize,
           origin_.y + (static_cast<float>(row) + 0.5f) * kCellSize};
 }
 
-float OccupancyGrid::clearance(Vec2 point) const {
+float OccupancyGrid::distanceToBlocked(Vec2 point, float within) const {
   int column = 0;
   int row = 0;
-  if (!cellOf(point, column, row)) {
+  if (!cellOf(point, column, row) || blocked_[index(column, row)]) {
     return 0;
   }
-  return clearance_[index(column, row)];
-}
-
-bool OccupancyGrid::blocked(Vec2 point) const {
-  int column = 0;
-  int row = 0;
-  return !cellOf(point, column, row) || blocked_[index(column, row)] != 0;
+  int reach = static_cast<int>(std::ceil(within / kCellSize));
+  float nearest = within;
+  for (int r = std::max(0, row - reach); r <= std::min(rows_ - 1, row + reach); ++r) {
+    for (int c = std::max(0, column - reach); c <= std::min(columns_ - 1, column + reach); ++c) {
+      if (!blocked_[index(c, r)]) {
+        continue;
+      }
+      Vec2 centre = cellCentre(c, r);
+      float dx = std::max(0.0f, std::fabs(point.x - centre.x) - kCellSize / 2);
+      float dy = std::max(0.0f, std::fabs(point.y - centre.y) - kCellSize / 2);
+      nearest = std::min(nearest, std::sqrt(dx * dx + dy * dy));
+    }
+  }
+  return nearest;
 }
 
 // Every cell takes the height of the highest drivable surface top above it.

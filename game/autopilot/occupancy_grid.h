@@ -31,14 +31,38 @@ class OccupancyGrid {
 
   // Metres from `point` to the nearest blocked cell: 0 on a blocked cell, a little less than
   // the true distance elsewhere (the grid's coarseness counts against the car).
-  float clearance(platform::Vec2 point) const;
-  bool blocked(platform::Vec2 point) const;
+  // Inline: the planner asks this some millions of times a plan.
+  float clearance(platform::Vec2 point) const {
+    int column = 0;
+    int row = 0;
+    return cellOf(point, column, row) ? clearance_[index(column, row)] : 0;
+  }
+  bool blocked(platform::Vec2 point) const {
+    int column = 0;
+    int row = 0;
+    return !cellOf(point, column, row) || blocked_[index(column, row)] != 0;
+  }
+
+  // The exact distance from `point` to the nearest blocked cell's square, looking no further
+  // than `within` (returned when none is nearer): for measuring, not for searching.
+  float distanceToBlocked(platform::Vec2 point, float within) const;
 
   int columns() const { return columns_; }
   int rows() const { return rows_; }
   platform::Vec2 origin() const { return origin_; }
   // The column and row of a point; false when it lies off the grid.
-  bool cellOf(platform::Vec2 point, int& column, int& row) const;
+  bool cellOf(platform::Vec2 point, int& column, int& row) const {
+    float cx = (point.x - origin_.x) / kCellSize;
+    float cy = (point.y - origin_.y) / kCellSize;
+    // Compared before the cast, so that points far off the grid do not overflow it.
+    if (!(cx >= 0 && cy >= 0 && cx < static_cast<float>(columns_) &&
+          cy < static_cast<float>(rows_))) {
+      return false;
+    }
+    column = static_cast<int>(cx);  // truncation is the floor for the non-negative
+    row = static_cast<int>(cy);
+    return true;
+  }
   platform::Vec2 cellCentre(int column, int row) const;
   bool blockedCell(int column, int row) const { return blocked_[index(column, row)] != 0; }
   float cellClearance(int column, int row) const { return clearance_[index(column, row)]; }

@@ -49,7 +49,7 @@ class PathFollower {
   // Pedal bands round the wanted speed.
   static constexpr float kSpeedBand = 0.15f;
   // Pure pursuit's look-ahead, growing with speed.
-  static constexpr float kLookAheadLeast = 1.2f;
+  static constexpr float kLookAheadLeast = 0.5f;
   static constexpr float kLookAheadPerSpeed = 0.4f;
   // A turn tighter than this share of the tightest is driven at the turning speed.
   static constexpr float kTightTurn = 0.4f;

@@ -9,6 +9,7 @@
 #include "game/mechanics/make_stars_black.h"
 #include "game/mechanics/mid_trigger_logic.h"
 #include "game/mechanics/move_towards_parking.h"
+#include "game/mechanics/parking_beacon.h"
 #include "game/mechanics/respawn_allowed.h"
 #include "game/mechanics/set_stars.h"
 #include "game/mechanics/sphere_detection.h"
@@ -32,6 +33,7 @@ void registerMechanicsComponents(platform::ComponentRegistry& registry) {
   registry.add<StarsToTurnOn>("StarsToTurnOn");
   registry.add<SetStars>("SetStars");
   registry.add<MakeStarsBlack>("MakeStarsBlack");
+  registry.add<ParkingBeacon>("ParkingBeacon");
   registry.add<StarsAmountManage>("StarsAmountManage");
 }
 

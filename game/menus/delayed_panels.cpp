@@ -42,9 +42,11 @@ platform::Sequence DelayLaterButton::showLaterButton() {
 
 void OnGameOver::describeFields(platform::FieldVisitor& fields) {
   fields("RestartButtons", RestartButtons);
+  fields("TopStarsPanel", TopStarsPanel);
 }
 
 void OnGameOver::onEnable() {
+  setActive(TopStarsPanel, false);
   startSequence(showRestartButtons());
 }
 

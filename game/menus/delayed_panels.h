@@ -60,6 +60,8 @@ class OnGameOver final : public platform::Component {
   static constexpr std::string_view kShowingLine = "Turning On Restart buttonms";
 
   platform::Ref<platform::SceneObject> RestartButtons;
+  // The driving view's stars and level name, hidden under the panel's own title; may be empty.
+  platform::Ref<platform::SceneObject> TopStarsPanel;
 
   void describeFields(platform::FieldVisitor& fields) override;
 

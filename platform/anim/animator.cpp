@@ -5,6 +5,7 @@
 
 #include "platform/core/engine.h"
 #include "platform/core/fields.h"
+#include "platform/core/json_text.h"
 #include "platform/core/log.h"
 #include "platform/core/scene_object.h"
 
@@ -71,8 +72,9 @@ void Animator::enterState(std::size_t layer, int state, double startSeconds) {
   for (const TransformTrack& track : entered.clip->tracks()) {
     Transform* target = track.path.empty() ? &transform() : transform().find(track.path);
     if (!target) {
-      Log::warning("Animator on '" + sceneObject().name() + "': state '" + entered.name +
-                   "' moves '" + track.path + "', which is not below it");
+      Log::warning("Animator on '" + quotedForLine(sceneObject().name()) + "': state '" +
+                   quotedForLine(entered.name) + "' moves '" + quotedForLine(track.path) +
+                   "', which is not below it");
     }
     playback.targets.emplace_back(target);
   }
@@ -107,8 +109,8 @@ void Animator::play(std::string_view stateName, int layer, float normalizedTime)
   bindIfChanged();
   if (!hasState(stateName, layer)) {
     std::string where = layer == kAnyLayer ? "" : " on layer " + std::to_string(layer);
-    Log::warning("Animator on '" + sceneObject().name() + "' has no state '" +
-                 std::string(stateName) + "'" + where + (controller_ ? "" : " (no controller)"));
+    Log::warning("Animator on '" + quotedForLine(sceneObject().name()) + "' has no state '" +
+                 quotedForLine(stateName) + "'" + where + (controller_ ? "" : " (no controller)"));
     return;
   }
   if (layer == kAnyLayer) {

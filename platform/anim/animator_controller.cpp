@@ -25,11 +25,13 @@ AnimatorState readState(const nlohmann::json& value, const std::string& field) {
                              ? anim_file::readText(value["clip"], anim_file::member(field, "clip"))
                              : state.name;
   if (!anim_file::isSafeAssetName(clipName)) {
-    throw FieldError(anim_file::member(field, "clip"), "'" + clipName + "' is not a clip name");
+    throw FieldError(anim_file::member(field, "clip"),
+                     "'" + quotedForLine(clipName) + "' is not a clip name");
   }
   state.clip = AssetLibrary::load<AnimationClip>(clipName);
   if (!state.clip) {
-    throw FieldError(anim_file::member(field, "clip"), "no usable clip '" + clipName + "'");
+    throw FieldError(anim_file::member(field, "clip"),
+                     "no usable clip '" + quotedForLine(clipName) + "'");
   }
   if (value.contains("speed")) {
     state.speed = anim_file::readNumber(value["speed"], anim_file::member(field, "speed"));
@@ -57,7 +59,7 @@ AnimatorLayer readLayer(const nlohmann::json& value, const std::string& field) {
     AnimatorState state = readState(states[i], stateField);
     if (layer.findState(state.name) != AnimatorLayer::kNoState) {
       throw FieldError(anim_file::member(stateField, "name"),
-                       "a second state named '" + state.name + "'");
+                       "a second state named '" + quotedForLine(state.name) + "'");
     }
     layer.states.push_back(std::move(state));
   }
@@ -66,7 +68,7 @@ AnimatorLayer readLayer(const nlohmann::json& value, const std::string& field) {
     std::string name = anim_file::readText(value["default"], defaultField);
     layer.defaultState = layer.findState(name);
     if (layer.defaultState == AnimatorLayer::kNoState) {
-      throw FieldError(defaultField, "no state named '" + name + "'");
+      throw FieldError(defaultField, "no state named '" + quotedForLine(name) + "'");
     }
   }
   return layer;
@@ -92,7 +94,8 @@ std::shared_ptr<AnimatorController> readController(const nlohmann::json& file) {
 template <class T>
 std::shared_ptr<Asset> loadByName(const std::string& name, std::string_view what) {
   if (!anim_file::isSafeAssetName(name)) {
-    Log::error(std::string(what) + " name '" + name + "' is not a name inside the assets");
+    Log::error(std::string(what) + " name '" + quotedForLine(name) +
+               "' is not a name inside the assets");
     return nullptr;
   }
   return T::loadFile(T::fileFor(name));

@@ -29,7 +29,7 @@ void AudioSystem::sourceGone(AudioSource& source) {
 }
 
 AudioSystem::AudioSystem(Engine& engine, Output output, const std::string& deviceName)
-    : engine_(engine) {
+    : EngineSystem(SystemPhase::audio), engine_(engine) {
   assert(!runningSystem && "one audio system at a time");
   runningSystem = this;
   registerAudioAssets();

@@ -19,8 +19,9 @@ class CapturedStandardError {
 
  private:
   std::string source_;
-  int saved_ = -1;
-  int readEnd_ = -1;
+  // Unused where standard error cannot be redirected (the browser build).
+  [[maybe_unused]] int saved_ = -1;
+  [[maybe_unused]] int readEnd_ = -1;
 };
 
 }  // namespace platform

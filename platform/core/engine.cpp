@@ -14,6 +14,9 @@ Engine* currentEngine = nullptr;
 
 // Sums of 1/60 s frames land a hair below round numbers; a wait of 1 s must not slip a frame.
 constexpr double kClockTolerance = 1e-6;
+// Deep enough that a pass nested in another (a scene loaded from a system's call) takes no
+// allocation during the frame.
+constexpr std::size_t kTypicalNestedSystemPasses = 4;
 
 }  // namespace
 
@@ -22,6 +25,7 @@ double sequenceClock(WaitClock clock) {
 }
 
 Engine::Engine() {
+  systemPasses_.reserve(kTypicalNestedSystemPasses);
   ClassState::resetAll();
   AssetLibrary::clearCache();
   Log::clear();
@@ -402,29 +406,56 @@ void Engine::runInvocations() {
 // --- the frame --------------------------------------------------------------------------
 
 void Engine::addSystem(EngineSystem& system) {
-  systems_.push_back(&system);
+  auto place = std::upper_bound(
+      systems_.begin(), systems_.end(), system.phase(),
+      [](SystemPhase phase, const AttachedSystem& attached) { return phase < attached.phase; });
+  std::size_t index = static_cast<std::size_t>(place - systems_.begin());
+  systems_.insert(place, {&system, system.phase()});
+  // A pass that is at or past the new place has moved on by one: it neither calls the system
+  // it is calling twice nor skips the next one.
+  for (std::size_t& reached : systemPasses_) {
+    if (index <= reached) {
+      ++reached;
+    }
+  }
 }
 
 // Systems may be added or removed while the systems are being called (the input system
 // attaches itself the first time it is asked for): a removed one is blanked and swept out
 // once no pass is running.
 void Engine::removeSystem(EngineSystem& system) {
-  std::replace(systems_.begin(), systems_.end(), &system, static_cast<EngineSystem*>(nullptr));
-  if (systemPasses_ == 0) {
-    std::erase(systems_, nullptr);
+  for (AttachedSystem& attached : systems_) {
+    if (attached.system == &system) {
+      attached.system = nullptr;
+    }
   }
+  if (systemPasses_.empty()) {
+    std::erase_if(systems_, [](const AttachedSystem& attached) { return !attached.system; });
+  }
+}
+
+std::vector<EngineSystem*> Engine::systems() const {
+  std::vector<EngineSystem*> attached;
+  for (const AttachedSystem& entry : systems_) {
+    if (entry.system) {
+      attached.push_back(entry.system);
+    }
+  }
+  return attached;
 }
 
 template <class Call>
 void Engine::forEachSystem(Call call) {
-  ++systemPasses_;
-  for (std::size_t i = 0; i < systems_.size(); ++i) {
-    if (EngineSystem* system = systems_[i]) {
+  const std::size_t pass = systemPasses_.size();
+  systemPasses_.push_back(0);
+  for (; systemPasses_[pass] < systems_.size(); ++systemPasses_[pass]) {
+    if (EngineSystem* system = systems_[systemPasses_[pass]].system) {
       call(*system);
     }
   }
-  if (--systemPasses_ == 0) {
-    std::erase(systems_, nullptr);
+  systemPasses_.pop_back();
+  if (systemPasses_.empty()) {
+    std::erase_if(systems_, [](const AttachedSystem& attached) { return !attached.system; });
   }
 }
 

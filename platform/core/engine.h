@@ -17,6 +17,18 @@
 //      (EngineSystem::frameEnded runs last).
 //
 // Components are called in the order they were created, so a run is repeatable.
+//
+// Systems are called in the order of their phase, whatever order they were attached in (two
+// of one phase in the order they were attached):
+//   display         the renderer: at the frame's start it takes the window's drawable size,
+//                   which the input and the interface of that frame lay out against; it is
+//                   also the one system that draws (step 7);
+//   deviceInput     the window's input back end: hands the screen size to the input model, and
+//                   at the frame's end feeds what holds over to the next frame (key tilt);
+//   input           the input model: works out this frame's touches, keys and acceleration;
+//   pointerEvents   the interface's pointer events, made from the input just read;
+//   physics         the physics world: one world step per fixed step, then its contacts;
+//   audio           the sound device: at the frame's end its voices follow the sources.
 
 #include <deque>
 #include <functional>
@@ -37,16 +49,24 @@ inline constexpr float kHeadlessFrameSeconds = 1.0f / 60.0f;
 inline constexpr float kMaximumFrameSeconds = 1.0f / 3.0f;
 inline constexpr int kMaxFixedStepsPerFrame = 17;
 
+// Where a system stands in each of the frame's system passes (see the top of this file).
+enum class SystemPhase { display, deviceInput, input, pointerEvents, physics, audio };
+
 // A back end taking part in the frame: input, physics, rendering, audio.
 class EngineSystem {
  public:
+  explicit EngineSystem(SystemPhase phase) : phase_(phase) {}
   virtual ~EngineSystem() = default;
+  SystemPhase phase() const { return phase_; }
   virtual void frameStarted() {}
   virtual void fixedStep(float stepSeconds) { (void)stepSeconds; }
   virtual void render() {}
   virtual void frameEnded() {}
   // Every object of the old scene has been removed; the new one is about to be built.
   virtual void sceneUnloaded() {}
+
+ private:
+  SystemPhase phase_;
 };
 
 struct TimeState {
@@ -120,8 +140,12 @@ class Engine {
   // Runs frames until `seconds` of unscaled time have passed.
   void runFor(double seconds, float unscaledSeconds = kHeadlessFrameSeconds);
 
+  // Takes its place by phase; one attached during a pass over the systems is called in that
+  // pass if its place is still to come.
   void addSystem(EngineSystem& system);
   void removeSystem(EngineSystem& system);
+  // In the order they are called.
+  std::vector<EngineSystem*> systems() const;
 
   // --- time ---
   TimeState& time() { return time_; }
@@ -205,8 +229,14 @@ class Engine {
   std::vector<Component*> destroyedComponents_;
   std::deque<RunningSequence> sequences_;
   std::deque<Invocation> invocations_;
-  std::vector<EngineSystem*> systems_;
-  int systemPasses_ = 0;
+  struct AttachedSystem {
+    EngineSystem* system;  // null once removed during a pass, swept out after it
+    SystemPhase phase;
+  };
+  std::vector<AttachedSystem> systems_;
+  // The place each running pass over the systems has reached (passes nest when a system's
+  // call loads a scene).
+  std::vector<std::size_t> systemPasses_;
   TimeState time_;
   int openBatches_ = 0;
   bool removalPending_ = false;

@@ -44,7 +44,7 @@ InputSystem& InputSystem::current() {
   return *instance;
 }
 
-InputSystem::InputSystem() {
+InputSystem::InputSystem() : EngineSystem(SystemPhase::input) {
   touches_.reserve(kTypicalFingers);
   fingers_.reserve(kTypicalFingers);
 }

@@ -58,7 +58,7 @@ std::unique_ptr<SdlInput> SdlInput::install() {
   return input;
 }
 
-SdlInput::SdlInput() {
+SdlInput::SdlInput() : EngineSystem(SystemPhase::deviceInput) {
   if (SDL_InitSubSystem(SDL_INIT_SENSOR) == 0) {
     sensorSystemStarted_ = true;
     for (int i = 0; i < SDL_NumSensors() && !accelerometer_; ++i) {

@@ -145,7 +145,7 @@ PhysicsWorld* PhysicsWorld::existing() {
 }
 
 PhysicsWorld::PhysicsWorld(Engine& engine)
-    : engine_(&engine), state_(std::make_unique<State>(*this)) {
+    : EngineSystem(SystemPhase::physics), engine_(&engine), state_(std::make_unique<State>(*this)) {
   engine.addSystem(*this);
 }
 

@@ -48,6 +48,8 @@ uniform float uSpecular;
 uniform vec3 uSunDirection;
 uniform vec3 uSunColor;
 uniform float uShadowStrength;
+// One texel of the shadow map, in its 0..1 coordinates.
+uniform float uShadowTexel;
 uniform vec3 uAmbientSky;
 uniform vec3 uAmbientGround;
 uniform vec3 uCameraPosition;
@@ -64,7 +66,7 @@ out vec4 fragColor;
 const float kShoulder = 0.7;
 vec3 toneMapped(vec3 c) {
   vec3 over = max(c - kShoulder, 0.0);
-  return min(c, kShoulder) + (1.0 - kShoulder) * (1.0 - exp(-over / (1.0 - kShoulder)));
+  return min(c, kShoulder) + over / (1.0 + over * (1.0 / (1.0 - kShoulder)));
 }
 
 #ifdef SHADOWS
@@ -78,7 +80,7 @@ float sunVisibility(float facing) {
   float depth = p.z - bias;
   // Four comparison lookups half a texel apart, each already blending its four nearest
   // texels: a soft edge three texels wide in place of the map's stair steps.
-  const vec2 offset = vec2(0.5 * SHADOW_TEXEL, -0.5 * SHADOW_TEXEL);
+  vec2 offset = vec2(0.5, -0.5) * uShadowTexel;
   float lit = texture(uShadowMap, vec3(p.xy + offset.xx, depth)) +
               texture(uShadowMap, vec3(p.xy + offset.xy, depth)) +
               texture(uShadowMap, vec3(p.xy + offset.yx, depth)) +

@@ -39,7 +39,7 @@ std::unique_ptr<Renderer> Renderer::createForWindow(Window& window) {
 }
 
 Renderer::Renderer(Window* window, std::unique_ptr<GlBackend> backend)
-    : window_(window), backend_(std::move(backend)) {
+    : EngineSystem(SystemPhase::display), window_(window), backend_(std::move(backend)) {
   description_ = backend_ ? backend_->description() : "headless";
   liveRenderers().push_back(this);
 }

@@ -135,6 +135,46 @@ const char* bytesOf(std::string_view text) {
   return text.data() != nullptr ? text.data() : "";
 }
 
+// Every usable row of the file into `entries`; false when the file could not be read through.
+bool readAll(const char* name, int flags, std::vector<StoredEntry>& entries) {
+  sqlite3* connection = nullptr;
+  int status = sqlite3_open_v2(name, &connection, flags, nullptr);
+  if (status == SQLITE_OK) {
+    Statement select(connection, kSelectAll);
+    status = select.status();
+    while (select.prepared() && (status = sqlite3_step(select.get())) == SQLITE_ROW) {
+      StoredEntry entry;
+      if (readEntry(select.get(), entry)) {
+        entries.push_back(std::move(entry));
+      }
+    }
+  }
+  sqlite3_close(connection);
+  return status == SQLITE_DONE;
+}
+
+// The file as a URI that tells SQLite nothing will change it while it is read; the characters
+// a URI gives a meaning are escaped.
+std::string immutableUri(const std::filesystem::path& file) {
+  std::string uri = "file:";
+  for (char c : file.string()) {
+    switch (c) {
+      case '%':
+        uri += "%25";
+        break;
+      case '?':
+        uri += "%3f";
+        break;
+      case '#':
+        uri += "%23";
+        break;
+      default:
+        uri += c;
+    }
+  }
+  return uri + "?immutable=1";
+}
+
 }  // namespace
 
 ProgressDatabase::ProgressDatabase(sqlite3* connection, std::filesystem::path file)
@@ -238,18 +278,13 @@ ProgressDatabase::Opened ProgressDatabase::open(const std::filesystem::path& fil
 
 std::vector<StoredEntry> ProgressDatabase::readOnly(const std::filesystem::path& file) {
   std::vector<StoredEntry> entries;
-  sqlite3* connection = nullptr;
-  const int status = sqlite3_open_v2(file.c_str(), &connection, SQLITE_OPEN_READONLY, nullptr);
-  if (status == SQLITE_OK) {
-    Statement select(connection, kSelectAll);
-    while (select.prepared() && sqlite3_step(select.get()) == SQLITE_ROW) {
-      StoredEntry entry;
-      if (readEntry(select.get(), entry)) {
-        entries.push_back(std::move(entry));
-      }
-    }
+  if (readAll(file.c_str(), SQLITE_OPEN_READONLY, entries)) {
+    return entries;
   }
-  sqlite3_close(connection);
+  // Reading a journalled file needs its journal files beside it, which a folder that cannot
+  // be written cannot give; read as unchanging, the file still yields what it holds itself.
+  entries.clear();
+  readAll(immutableUri(file).c_str(), SQLITE_OPEN_READONLY | SQLITE_OPEN_URI, entries);
   return entries;
 }
 

@@ -1,9 +1,14 @@
 #include "platform/ui/input_field.h"
 
+#include <algorithm>
+#include <vector>
+
 #include "platform/core/class_state.h"
 #include "platform/core/fields.h"
 #include "platform/input/input.h"
 #include "platform/ui/graphic.h"
+#include "platform/ui/rect_transform.h"
+#include "platform/ui/screen_keyboard.h"
 
 namespace platform {
 namespace {
@@ -12,6 +17,12 @@ namespace {
 ClassWide<Ref<InputField>>& focusedField() {
   static ClassWide<Ref<InputField>> field;
   return field;
+}
+
+// The enabled fields, which a tap could focus.
+ClassWide<std::vector<Ref<InputField>>>& enabledFields() {
+  static ClassWide<std::vector<Ref<InputField>>> fields;
+  return fields;
 }
 
 bool isContinuationByte(unsigned char c) {
@@ -31,6 +42,20 @@ std::size_t characterCount(std::string_view text) {
 
 InputField* InputField::focused() {
   return focusedField().get().get();
+}
+
+bool InputField::takesTapAt(Vec2 screenPoint) {
+  for (const Ref<InputField>& field : enabledFields().get()) {
+    InputField* shown = field.get();
+    if (!shown || !shown->interactable_ || !shown->isActiveAndEnabled()) {
+      continue;
+    }
+    RectTransform* rect = shown->getComponent<RectTransform>();
+    if (rect && rect->containsScreenPoint(screenPoint)) {
+      return true;
+    }
+  }
+  return false;
 }
 
 void InputField::describeFields(FieldVisitor& fields) {
@@ -100,14 +125,23 @@ void InputField::focus() {
     return;
   }
   if (InputField* other = focused(); other && other != this) {
-    other->blur();
+    other->release();
   }
   focusedField() = this;
   focused_ = true;
   showFocus();
+  setScreenKeyboardWanted(true);
 }
 
 void InputField::blur() {
+  bool hadFocus = focused() == this;
+  release();
+  if (hadFocus) {
+    setScreenKeyboardWanted(false);
+  }
+}
+
+void InputField::release() {
   focused_ = false;
   if (focused() == this) {
     focusedField() = nullptr;
@@ -142,8 +176,18 @@ void InputField::update() {
   }
 }
 
+void InputField::onEnable() {
+  enabledFields().get().push_back(this);
+}
+
 void InputField::onDisable() {
   blur();
+  std::vector<Ref<InputField>>& fields = enabledFields().get();
+  fields.erase(std::remove_if(fields.begin(), fields.end(),
+                              [this](const Ref<InputField>& field) {
+                                return !field.get() || field.get() == this;
+                              }),
+               fields.end());
 }
 
 void InputField::show() {

@@ -53,9 +53,13 @@ class InputField final : public Component, public PointerClickHandler {
 
   // The field that has focus now, if any.
   static InputField* focused();
+  // Whether a tap at this screen point (pixels, origin bottom-left) lands on a field that
+  // would take focus from it.
+  static bool takesTapAt(Vec2 screenPoint);
 
  protected:
   void awake() override;
+  void onEnable() override;
   void update() override;
   void onDisable() override;
 
@@ -63,6 +67,8 @@ class InputField final : public Component, public PointerClickHandler {
   void show();
   void changed();
   void showFocus();
+  // Lets focus go without telling the screen keyboard (another field takes it at once).
+  void release();
 
   std::string text_;
   Ref<Text> textComponent_;

@@ -93,14 +93,14 @@ UiEventSystem& UiEventSystem::current() {
     instance = new UiEventSystem();  // never freed, like the input system
   }
   if (Engine::exists() && instance->engine_ != &Engine::current()) {
-    InputSystem::current();  // input is read before pointer events are made from it
+    InputSystem::current();  // pointer events are made from what the input model reads
     instance->engine_ = &Engine::current();
     instance->engine_->addSystem(*instance);
   }
   return *instance;
 }
 
-UiEventSystem::UiEventSystem() {
+UiEventSystem::UiEventSystem() : EngineSystem(SystemPhase::pointerEvents) {
   pointers_.reserve(kTypicalPointers);
 }
 

@@ -41,17 +41,23 @@ class AutopilotRun : public executable_run::DataFolderTest<::testing::TestWithPa
 
 constexpr const char* kParkedClean = "\"outcome\": \"won\", \"stars\": 3, \"crashes\": 0";
 
-// Level 1 straight ahead, level 7 backing into a bay beside parked cars.
+// Level 1 straight ahead; level 27 backing into the bay after a short pull forward, every car;
+// level 30's bay opens onto a strip too narrow for the Mustang to turn into, so it comes the
+// long way, over both planks.
 TEST_P(AutopilotRun, ParksWithThreeStars) {
   std::string report = play(GetParam(), "--autopilot");
   EXPECT_NE(report.find(kParkedClean), std::string::npos) << report;
   EXPECT_NE(report.find("\"error\": \"\""), std::string::npos) << report;
+  if (GetParam().level == 27) {
+    EXPECT_TRUE(std::regex_search(report, std::regex("\"direction_changes\": [1-9]"))) << report;
+  }
 }
 
 INSTANTIATE_TEST_SUITE_P(Levels, AutopilotRun,
                          ::testing::Values(LevelRun{1, "Vantor"}, LevelRun{1, "Jeep"},
-                                           LevelRun{1, "Mustang"}, LevelRun{7, "Vantor"},
-                                           LevelRun{7, "Jeep"}, LevelRun{7, "Mustang"}),
+                                           LevelRun{1, "Mustang"}, LevelRun{27, "Vantor"},
+                                           LevelRun{27, "Jeep"}, LevelRun{27, "Mustang"},
+                                           LevelRun{30, "Mustang"}),
                          [](const ::testing::TestParamInfo<LevelRun>& info) {
                            return "Level" + std::to_string(info.param.level) + info.param.car;
                          });

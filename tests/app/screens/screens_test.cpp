@@ -170,6 +170,22 @@ TEST_F(ScreensTest, LevelOneAfterItsOpeningFlightShowsTheCarTheSpotAndTheControl
   EXPECT_EQ(shot.count(0.35f, 0.35f, 0.65f, 0.75f, kPedalGreen), 0);
 }
 
+// The first look at the course says where to park: an arrow over the spot, above a pale column
+// of light standing on it.
+TEST_F(ScreensTest, LevelOneOpensWithABeaconOverTheSpot) {
+  Shot shot = takeLevelOne("level1_beacon", kInputs / "start_level1.json", 2.0);
+  if (!skipReason.empty()) {
+    GTEST_SKIP() << "no offscreen GL here: " << skipReason;
+  }
+  ASSERT_FALSE(shot.rgb.empty());
+  const ColourTest arrowYellow = [](Rgb c) { return near(c, {1.0f, 0.82f, 0.1f}, 0.1f); };
+  // The spot's green bay from row 0.39 to 0.44; the arrow above it, clear of the stars.
+  EXPECT_GT(shot.count(0.46f, 0.39f, 0.54f, 0.44f, kSpotGreen), 800);
+  EXPECT_GT(shot.count(0.47f, 0.19f, 0.53f, 0.3f, arrowYellow), 150) << "the arrow";
+  EXPECT_GT(shot.count(0.48f, 0.3f, 0.52f, 0.39f, kSpotGreen), 200) << "the column";
+  EXPECT_EQ(shot.count(0.3f, 0.3f, 0.42f, 0.39f, kSpotGreen), 0) << "nothing green beside it";
+}
+
 // A first-time player: the lesson's panel over the top of the course, its pedal pictures and
 // its close button, and the controls dimmed beneath it.
 TEST_F(ScreensTest, LevelOneShowsAFirstTimePlayerTheLessonOverDimmedControls) {
@@ -204,9 +220,25 @@ TEST_F(ScreensTest, PausedLevelShowsThePausePanelOverTheDimmedCourse) {
     EXPECT_GT(shot.share(0.36f, top, 0.64f, top + 0.1f, kButtonAmber), 0.5f) << top;
   }
   EXPECT_GT(shot.count(0.3f, 0.15f, 0.7f, 0.3f, kWhite), 2000);
+  EXPECT_EQ(shot.count(0.3f, 0.17f, 0.7f, 0.2f, kWhite), 0)
+      << "the title keeps below the level's name";
   EXPECT_EQ(shot.count(0, 0, 1, 1, kCarRed), 0);
   EXPECT_EQ(shot.count(0.86f, 0.60f, 0.98f, 0.96f, kPedalGreen), 0);
   EXPECT_NE(report.find("\"outcome\": \"running\""), std::string::npos) << report;
+}
+
+// The ribbon that says the car is parked sits high, under the stars, and the parked car stays
+// in view below it.
+TEST_F(ScreensTest, ParkingLevelOneShowsTheRibbonAboveTheParkedCar) {
+  Shot shot = takeLevelOne("level1_parked", kInputs / "complete_level1.json", 9.0);
+  if (!skipReason.empty()) {
+    GTEST_SKIP() << "no offscreen GL here: " << skipReason;
+  }
+  ASSERT_FALSE(shot.rgb.empty());
+  const ColourTest ribbonGreen = [](Rgb c) { return near(c, {0.18f, 0.62f, 0.24f}, 0.06f); };
+  EXPECT_GT(shot.share(0.32f, 0.21f, 0.68f, 0.34f, ribbonGreen), 0.5f) << "the ribbon";
+  EXPECT_EQ(shot.count(0.2f, 0.4f, 0.8f, 1.0f, ribbonGreen), 0) << "nothing of it below";
+  EXPECT_GT(shot.count(0.38f, 0.38f, 0.62f, 0.75f, kCarRed), 12000) << "the parked car";
 }
 
 TEST_F(ScreensTest, ParkingLevelOneShowsTheCompletePanelWithThreeStars) {

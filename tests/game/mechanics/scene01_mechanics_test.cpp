@@ -15,6 +15,7 @@
 #include "game/vehicle/car_controller.h"
 #include "game/vehicle/reset_car_position.h"
 #include "platform/core/engine.h"
+#include "platform/render/camera.h"
 #include "platform/store/progress.h"
 #include "platform/ui/button.h"
 #include "platform/ui/image.h"
@@ -65,6 +66,18 @@ TEST_F(Scene01Mechanics, GameOverSwingsTheCameraAroundTheCar) {
   ASSERT_TRUE(general->CE);
   EXPECT_TRUE(general->CE->enabled()) << "wired with its camera and car";
   EXPECT_FALSE(general->ReverseSensor->activeSelf());
+  // The crashed car stays in the picture all the way round, clear of the screen's edges.
+  constexpr float kMargin = 0.1f;
+  platform::Camera* camera = general->CE->cam.get();
+  ASSERT_TRUE(camera);
+  for (int frame = 0; frame < 300; ++frame) {
+    engine.runFrame();
+    platform::Vec3 car =
+        camera->worldToViewportPoint(general->thisCarController->transform().position());
+    ASSERT_GT(car.z, 0) << "in front of the camera, frame " << frame;
+    ASSERT_TRUE(car.x > kMargin && car.x < 1 - kMargin && car.y > kMargin && car.y < 1 - kMargin)
+        << "frame " << frame << ": " << car.x << ", " << car.y;
+  }
 }
 
 // Level 1 has no plank to fall from: its controls leave the recovery control out, so a tap

@@ -5,6 +5,7 @@
 #include <map>
 #include <random>
 #include <string>
+#include <vector>
 
 #include "game/mechanics/make_stars_black.h"
 #include "game/mechanics/set_stars.h"
@@ -12,6 +13,7 @@
 #include "game/mechanics/stars_to_turn_on.h"
 #include "game/state/custom_player_prefs.h"
 #include "mechanics_fixture.h"
+#include "platform/core/log.h"
 #include "platform/ui/image.h"
 #include "platform/ui/text.h"
 
@@ -79,6 +81,22 @@ TEST_F(StarRowTest, TheBestRatingOfALevelAndTheTotalFollowBetterCompletionsOnly)
   complete("7", 3);
   EXPECT_EQ(platform::Progress::getInt(keys::starKey(7)), 3);
   EXPECT_EQ(platform::Progress::getInt(kTotal), 8);
+}
+
+// A line claiming stars are stored while they are not yet would mislead whoever reads the log
+// after a kill.
+TEST_F(StarRowTest, TheStoredLineFollowsTheWrite) {
+  platform::Progress::setInt(kTotal, 5);
+  std::vector<int> heldWhenLogged;
+  platform::Log::setSink([&](const platform::LogLine& line) {
+    if (line.text == "Level stars stored under key StarsOfLevelNo7") {
+      heldWhenLogged = {platform::Progress::getInt(keys::starKey(7)),
+                        platform::Progress::getInt(kTotal)};
+    }
+  });
+  complete("7", 2);
+  platform::Log::setSink(nullptr);
+  EXPECT_EQ(heldWhenLogged, (std::vector<int>{2, 7}));
 }
 
 TEST_F(StarRowTest, ATotalAtTheIntegerLimitStaysThere) {

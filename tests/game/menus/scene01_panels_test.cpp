@@ -111,9 +111,17 @@ TEST_F(Scene01PanelsTest, TheLevelIsNamedAndACrashSaysWhatItCost) {
   EXPECT_FALSE(engine.find("DrivingView/Stars/LevelName")) << "hidden with the top stars";
 }
 
-TEST_F(Scene01PanelsTest, GameOverButtonsComeTwoSecondsAfterThePanel) {
+// The panel names the level in its own title, so the driving view's label no longer shows
+// through it.
+TEST_F(Scene01PanelsTest, GameOverButtonsComeTwoSecondsAfterThePanelNamingTheLevel) {
+  platform::SceneObject* topStars = engine.find("DrivingView/Stars");
+  ASSERT_TRUE(topStars);
   General::gameOver = true;
   realSecondsUntil([&] { return general->gameoverPanel->activeSelf(); });
+  engine.runFrame();
+  EXPECT_FALSE(topStars->activeSelf());
+  EXPECT_EQ(engine.find("GameOverPanel/Title")->getComponent<platform::Text>()->text(),
+            "Level 1 Failed");
   platform::SceneObject& buttons = buttonsOf(general->gameoverPanel);
   EXPECT_FALSE(buttons.activeSelf());
   EXPECT_NEAR(realSecondsUntil([&] { return buttons.activeSelf(); }), OnGameOver::kDelayRealSeconds,

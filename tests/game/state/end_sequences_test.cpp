@@ -1,6 +1,8 @@
 #include <string>
+#include <vector>
 
 #include "level_fixture.h"
+#include "platform/core/log.h"
 #include "platform/core/random.h"
 
 namespace game {
@@ -83,12 +85,21 @@ TEST_F(EndSequenceTest, TheCompletionKeyTheRatingAndTheTotalAreStoredAtOneMoment
   Progress::setInt("PlayerStarAmount", 4);
   Progress::setInt(keys::starKey(6), 1);
   drive(6, "7");
+  // What the store holds at the moment the line claiming the stars are stored is written.
+  std::vector<int> heldWhenLogged;
+  platform::Log::setSink([&](const platform::LogLine& line) {
+    if (line.text == "Level stars stored under key StarsOfLevelNo7") {
+      heldWhenLogged = {Progress::getInt("LEVEL07"), Progress::getInt(keys::starKey(7)),
+                        Progress::getInt("PlayerStarAmount")};
+    }
+  });
   general->CurrentStars = 2;
   General::levelComplete = true;
   gameSecondsUntil([] { return Progress::hasKey("LEVEL07"); });
+  platform::Log::setSink(nullptr);
   EXPECT_EQ(Progress::getInt(keys::starKey(7)), 2);
   EXPECT_EQ(Progress::getInt("PlayerStarAmount"), 6);
-  EXPECT_TRUE(platform::Log::contains("Level stars stored under key StarsOfLevelNo7"));
+  EXPECT_EQ(heldWhenLogged, (std::vector<int>{1, 2, 6})) << "the line follows the commit";
 }
 
 TEST_F(EndSequenceTest, TheLastLevelWritesNoCompletionKey) {

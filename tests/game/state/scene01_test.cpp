@@ -5,14 +5,18 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <string>
 #include <vector>
 
+#include "game/controls/steering_wheel.h"
 #include "game/level/general.h"
 #include "game/menus/delayed_panels.h"
 #include "game/state/custom_player_prefs.h"
+#include "game/vehicle/car_controller.h"
 #include "platform/core/engine.h"
 #include "platform/input/input_system.h"
+#include "platform/physics/wheel_collider.h"
 #include "platform/store/progress.h"
 #include "platform/ui/canvas.h"
 #include "platform/ui/graphic.h"
@@ -32,6 +36,14 @@ class Scene01Test : public ::testing::TestWithParam<std::pair<int, int>>, protec
   }
   platform::UiRect controlsArea() {
     return engine.find("Controls")->getComponent<platform::Canvas>()->area();
+  }
+  // A finger's tap on the middle of a control, through the ordinary pointer dispatch.
+  void tapOn(const char* path) {
+    platform::Vec2 centre = screenRect(path).center();
+    platform::InputSystem::current().feed().touchDown(0, centre);
+    engine.runFrame();
+    platform::InputSystem::current().feed().touchUp(0, centre);
+    engine.runFrame();
   }
 };
 
@@ -85,6 +97,49 @@ TEST_P(Scene01Test, RunsALevelAndKeepsTheControlsInTheirCorners) {
   tap("PausePanel/Buttons/ResumeButton");
   EXPECT_EQ(platform::Time::timeScale(), 1);
   EXPECT_TRUE(general->mainControls->activeSelf());
+}
+
+// Pause, Quit, No, as a player taps them: the level runs again and a finger on the wheel turns
+// the car's front wheels, as before the pause.
+TEST_P(Scene01Test, QuitNoOverThePauseLeavesTheWheelSteeringTheCar) {
+  auto [width, height] = GetParam();
+  platform::InputSystem::current().setScreenSize(width, height);
+  platform::Progress::setInt(keys::kTutorial, 1);
+  ASSERT_TRUE(load("Scene01"));
+  General* general = General::Instance.get().get();
+  engine.runFor(4.2);
+  ASSERT_TRUE(general->mainControls->activeInHierarchy());
+  tapOn("Controls/PauseButton");
+  engine.runFor(OnPauseEnable::kDelayRealSeconds + 0.1);
+  ASSERT_EQ(platform::Time::timeScale(), 0);
+  tapOn("PausePanel/Buttons/QuitButton");
+  ASSERT_TRUE(general->quitgamePanel->activeSelf());
+  tapOn("QuitPanel/NoButton");
+  EXPECT_EQ(platform::Time::timeScale(), 1);
+  EXPECT_FALSE(general->quitgamePanel->activeSelf());
+  ASSERT_TRUE(general->mainControls->activeInHierarchy());
+
+  // From the top of the wheel a quarter of the way round to the right, in small steps.
+  platform::UiRect rim = screenRect("Controls/SteeringWheelParent/SteeringWheel");
+  platform::Vec2 centre = rim.center();
+  float radius = rim.width * 0.4f;
+  auto onRim = [&](float degrees) {
+    float radians = degrees * platform::kPi / 180;
+    return platform::Vec2{centre.x + radius * std::sin(radians),
+                          centre.y + radius * std::cos(radians)};
+  };
+  platform::InputSystem::current().feed().touchDown(0, onRim(0));
+  engine.runFrame();
+  for (int degrees = 5; degrees <= 90; degrees += 5) {
+    platform::InputSystem::current().feed().touchMove(0, onRim(static_cast<float>(degrees)));
+    engine.runFrame();
+  }
+  EXPECT_GT(SteeringWheel::wheelAngle, 60.0f);
+  engine.runFrames(10);
+  CarController* car = general->thisCarController.get();
+  ASSERT_TRUE(car && car->frontWheel);
+  EXPECT_GT(std::abs(car->frontWheel->steerAngle()), 5.0f) << "the front wheels turn";
+  platform::InputSystem::current().feed().touchUp(0, onRim(90));
 }
 
 bool within(const platform::Transform* inner, const platform::Transform& outer) {
@@ -147,6 +202,39 @@ TEST_P(Scene01Test, NoTwoControlsOverlapAndEachTakesTheTouchesOnIt) {
             platform::UiEventSystem::current().raycast(screenRect(pathA.c_str()).center());
         EXPECT_TRUE(hit && within(&hit->transform(), *shown[a]))
             << pathA << " is covered by " << (hit ? hit->sceneObject().name() : "nothing");
+      }
+    }
+  }
+}
+
+// The rear sensors' display and their caution sit in the top band over the far distance, either
+// side of the stars, clear of every control, the stars and the level's name.
+TEST_P(Scene01Test, TheRearSensorsKeepToTheTopBandClearOfEveryControl) {
+  auto [width, height] = GetParam();
+  platform::InputSystem::current().setScreenSize(width, height);
+  platform::Progress::setInt(keys::kTutorial, 1);
+  ASSERT_TRUE(load("Scene01"));
+  General* general = General::Instance.get().get();
+  engine.runFor(4.2);
+  general->ReverseButton();
+  engine.runFrames(2);
+  ASSERT_TRUE(general->ReverseSensor->activeSelf());
+  platform::UiRect area = controlsArea();
+  platform::Transform& overlay = general->mainControls->transform();
+  for (const char* path : {"DrivingView/ReverseSensor", "DrivingView/CautionImage"}) {
+    platform::UiRect rect = screenRect(path);
+    EXPECT_GE(rect.yMin(), area.y + area.height * 0.7f) << path << " keeps to the top band";
+    EXPECT_TRUE(rect.xMin() >= area.x && rect.xMax() <= area.xMax()) << path;
+    for (const char* top : {"DrivingView/Stars/Star1", "DrivingView/Stars/Star2",
+                            "DrivingView/Stars/Star3", "DrivingView/Stars/LevelName"}) {
+      EXPECT_FALSE(overlap(rect, screenRect(top))) << path << " and " << top;
+    }
+    for (int i = 0; i < overlay.childCount(); ++i) {
+      platform::SceneObject& control = overlay.child(i)->sceneObject();
+      if (control.activeSelf() && control.name() != "Touchpad0") {
+        std::string controlPath = "Controls/" + control.name();
+        EXPECT_FALSE(overlap(rect, screenRect(controlPath.c_str())))
+            << path << " and " << controlPath;
       }
     }
   }

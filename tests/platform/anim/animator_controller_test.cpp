@@ -96,6 +96,7 @@ TEST_P(RejectedFiles, NameTheFileAndTheField) {
   const std::string& line = Log::lines().back().text;
   EXPECT_NE(line.find("bad.json"), std::string::npos) << line;
   EXPECT_NE(line.find(bad.expectedInLine), std::string::npos) << line;
+  EXPECT_EQ(line.find('\n'), std::string::npos) << line;
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -124,7 +125,14 @@ INSTANTIATE_TEST_SUITE_P(
         BadFile{"state_twice", "controllers",
                 R"({"layers": [{"states": [{"name": "a", "clip": "good"},
                                             {"name": "a", "clip": "good"}]}]})",
-                "layers[0].states[1].name: a second state named 'a'"}),
+                "layers[0].states[1].name: a second state named 'a'"},
+        // A name is quoted escaped: a newline in it must not start a line of its own.
+        BadFile{"newline_in_a_state_name", "controllers",
+                R"({"layers": [{"states": [{"name": "fly\nerror: forged"}]}]})",
+                R"(layers[0].states[0].clip: no usable clip 'fly\nerror: forged')"},
+        BadFile{"newline_in_the_default", "controllers",
+                R"({"layers": [{"default": "a\nb", "states": [{"name": "a", "clip": "good"}]}]})",
+                R"(layers[0].default: no state named 'a\nb')"}),
     [](const auto& info) { return std::string(info.param.label); });
 
 }  // namespace

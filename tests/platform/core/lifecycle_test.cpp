@@ -1,7 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <array>
 #include <functional>
 #include <memory>
+#include <numeric>
 #include <string>
 #include <vector>
 
@@ -170,10 +173,15 @@ TEST_F(LifecycleTest, ApplicationQuitReachesEveryWokenComponentOnce) {
 }
 
 struct CountingSystem : EngineSystem {
+  explicit CountingSystem(SystemPhase phase = SystemPhase::display) : EngineSystem(phase) {}
   int renders = 0;
   std::function<void()> onRender;
+  std::vector<SystemPhase>* calls = nullptr;
   void render() override {
     ++renders;
+    if (calls) {
+      calls->push_back(phase());
+    }
     if (onRender) {
       onRender();
     }
@@ -207,6 +215,62 @@ TEST_F(LifecycleTest, SystemsMayBeAddedAndRemovedWhileTheyAreCalled) {
   }
   engine.removeSystem(first);
   engine.removeSystem(third);
+}
+
+constexpr std::array kEveryPhase{SystemPhase::display, SystemPhase::deviceInput,
+                                 SystemPhase::input,   SystemPhase::pointerEvents,
+                                 SystemPhase::physics, SystemPhase::audio};
+
+TEST_F(LifecycleTest, SystemsAreCalledInTheOrderOfTheirPhaseHoweverTheyWereAttached) {
+  std::vector<SystemPhase> calls;
+  std::vector<std::unique_ptr<CountingSystem>> systems;
+  for (SystemPhase phase : kEveryPhase) {
+    systems.push_back(std::make_unique<CountingSystem>(phase));
+    systems.back()->calls = &calls;
+  }
+  std::array<std::size_t, kEveryPhase.size()> attachOrder{};
+  std::iota(attachOrder.begin(), attachOrder.end(), 0);
+  do {
+    for (std::size_t index : attachOrder) {
+      engine.addSystem(*systems[index]);
+    }
+    calls.clear();
+    engine.runFrame();
+    ASSERT_TRUE(std::ranges::equal(calls, kEveryPhase))
+        << "attached as " << ::testing::PrintToString(attachOrder);
+    for (auto& system : systems) {
+      engine.removeSystem(*system);
+    }
+  } while (std::next_permutation(attachOrder.begin(), attachOrder.end()));
+}
+
+TEST_F(LifecycleTest, ASystemAttachedDuringAPassIsCalledInItOnlyIfItsPhaseIsStillToCome) {
+  std::vector<SystemPhase> calls;
+  CountingSystem pointer(SystemPhase::pointerEvents), display(SystemPhase::display),
+      input(SystemPhase::input), audio(SystemPhase::audio), physics(SystemPhase::physics);
+  for (CountingSystem* system : {&pointer, &display, &input, &audio, &physics}) {
+    system->calls = &calls;
+  }
+  engine.addSystem(pointer);
+  engine.addSystem(physics);
+  pointer.onRender = [&] {
+    engine.addSystem(display);
+    engine.addSystem(input);
+    engine.addSystem(audio);
+    pointer.onRender = nullptr;
+  };
+  engine.runFrame();
+  EXPECT_TRUE(std::ranges::equal(
+      calls, std::array{SystemPhase::pointerEvents, SystemPhase::physics, SystemPhase::audio}))
+      << "the one passed is not called twice, the ones before it wait for the next pass";
+  calls.clear();
+  engine.runFrame();
+  EXPECT_TRUE(std::ranges::equal(
+      calls, std::array{SystemPhase::display, SystemPhase::input, SystemPhase::pointerEvents,
+                        SystemPhase::physics, SystemPhase::audio}));
+  for (CountingSystem* system : {&pointer, &display, &input, &audio, &physics}) {
+    engine.removeSystem(*system);
+  }
 }
 
 TEST_F(LifecycleTest, FindSeesActiveObjectsOnlyAndTags) {

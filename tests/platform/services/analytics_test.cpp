@@ -5,6 +5,7 @@
 #include <fstream>
 #include <string>
 
+#include "platform/core/log.h"
 #include "platform/services/analytics.h"
 
 namespace platform {
@@ -54,6 +55,33 @@ TEST_F(AnalyticsTest, TurnedOffWritesNothing) {
   Analytics::customEvent("level_start_v72", {{"level_index", 1}});
   EXPECT_TRUE(fileLines().empty());
   EXPECT_TRUE(Analytics::lines().empty());
+}
+
+// A file that cannot be appended to (here a folder in its place) is said once, not at every
+// event, and said again only after it could be written in between.
+TEST_F(AnalyticsTest, AFileThatCannotBeAppendedToIsSaidOnce) {
+  auto warnings = [] {
+    int count = 0;
+    for (const LogLine& line : Log::lines()) {
+      count += line.text.starts_with("analytics: could not append to ") ? 1 : 0;
+    }
+    return count;
+  };
+  Log::clear();
+  std::filesystem::create_directory(folder / Analytics::kFileName);
+  for (int i = 0; i < 3; ++i) {
+    Analytics::customEvent("level_start_v72", {{"level_index", i}});
+  }
+  EXPECT_EQ(warnings(), 1);
+  EXPECT_EQ(Analytics::lines().size(), 3u) << "the events are still counted in memory";
+
+  std::filesystem::remove(folder / Analytics::kFileName);
+  Analytics::customEvent("level_start_v72", {{"level_index", 4}});
+  EXPECT_EQ(fileLines().size(), 1u);
+  std::filesystem::remove(folder / Analytics::kFileName);
+  std::filesystem::create_directory(folder / Analytics::kFileName);
+  Analytics::customEvent("level_start_v72", {{"level_index", 5}});
+  EXPECT_EQ(warnings(), 2);
 }
 
 }  // namespace

@@ -204,14 +204,15 @@ TEST_F(StoreFileTest, RowsOfAShapeTheGameNeverWritesAreSkippedWithOneWarning) {
   createDatabase(folder.storeFile(),
                  "CREATE TABLE progress (key TEXT PRIMARY KEY NOT NULL, kind INTEGER NOT NULL,"
                  " int_value INTEGER, text_value TEXT);"
+                 // The same bytes as a key, stored as a BLOB before it: read, it would shadow
+                 // the key.
+                 "INSERT INTO progress VALUES (CAST('good int' AS BLOB), 0, 99, NULL);"
                  "INSERT INTO progress VALUES ('good int', 0, 5, NULL);"
                  "INSERT INTO progress VALUES ('good text', 1, NULL, 'Jeep');"
                  "INSERT INTO progress VALUES ('unknown kind', 7, 5, 'x');"
                  "INSERT INTO progress VALUES ('int held as text', 0, 'five', NULL);"
                  "INSERT INTO progress VALUES ('too large', 0, 9000000000, NULL);"
-                 "INSERT INTO progress VALUES ('text missing', 1, NULL, NULL);"
-                 // The same bytes as a key, stored as a BLOB: read, it would shadow the key.
-                 "INSERT INTO progress VALUES (CAST('good int' AS BLOB), 0, 99, NULL);");
+                 "INSERT INTO progress VALUES ('text missing', 1, NULL, NULL);");
   auto store = ProgressStore::open(folder.path());
   EXPECT_EQ(store->getInt("good int"), 5);
   EXPECT_EQ(store->getString("good text"), "Jeep");

@@ -3,6 +3,7 @@
 // keeps playing from memory.
 
 #include <gtest/gtest.h>
+#include <sqlite3.h>
 
 #include <filesystem>
 #include <string>
@@ -99,6 +100,31 @@ INSTANTIATE_TEST_SUITE_P(
                                 true}),
     [](const auto& info) { return std::string(info.param.name); });
 
+// A level's completion, rating and star total are written together; when the file refuses one
+// of them, none of them reaches it, so no kill can leave a completed level without its stars.
+TEST_F(StorageFaultTest, ValuesWrittenTogetherReachTheFileTogetherOrNotAtAll) {
+  ProgressStore::open(folder.path())->setInt("LEVEL01", 1);
+  sqlite3* connection = nullptr;
+  ASSERT_EQ(sqlite3_open(folder.storeFile().c_str(), &connection), SQLITE_OK);
+  ASSERT_EQ(sqlite3_exec(connection,
+                         "CREATE TRIGGER refuse_total BEFORE INSERT ON progress "
+                         "WHEN NEW.key = 'PlayerStarAmount' BEGIN SELECT RAISE(ABORT, 'no'); END",
+                         nullptr, nullptr, nullptr),
+            SQLITE_OK);
+  sqlite3_close(connection);
+
+  auto store = ProgressStore::open(folder.path());
+  store->setInts({{"LEVEL02", 1}, {"PlayerStarAmount", 3}, {"StarsOfLevelNo2", 3}});
+  EXPECT_EQ(store->getInt("StarsOfLevelNo2"), 3) << "the game plays on from memory";
+  EXPECT_EQ(linesOf(LogLevel::error), 1);
+  store.reset();
+  auto reopened = ProgressStore::open(folder.path());
+  EXPECT_EQ(reopened->getInt("LEVEL01"), 1);
+  for (const char* key : {"LEVEL02", "PlayerStarAmount", "StarsOfLevelNo2"}) {
+    EXPECT_FALSE(reopened->hasKey(key)) << key;
+  }
+}
+
 // A read-only "-shm" once made SQLite's shared index mapping die with SIGBUS; the store keeps
 // that index in its own memory and never opens one.
 TEST_F(StorageFaultTest, NoSharedMemoryFileIsNeeded) {
@@ -128,6 +154,34 @@ TEST_F(StorageFaultTest, UnwritableStorageIsReportedOnceAndRetried) {
   EXPECT_TRUE(store->isPersistent());
   expectOnDisk(store,
                {{"LEVEL01", 1}, {"StarsOfLevelNo1", 2}, {"PlayerStarAmount", 2}, {"LEVEL02", 1}});
+}
+
+// The journal cannot be made beside the file (as in a folder that has become read-only): the
+// progress in the file is still what the game plays with, whatever the folder is called.
+TEST_F(StorageFaultTest, ProgressOnDiskIsReadWhenNoneCanBeAdded) {
+  for (const char* name : {"data", "100% done?#%3f"}) {
+    SCOPED_TRACE(name);
+    Log::clear();
+    const std::filesystem::path data = folder.path() / name;
+    const std::filesystem::path journal = data / "progress.db-wal";
+    ProgressStore::open(data)->setInts(
+        {{"LEVEL01", 1}, {"StarsOfLevelNo1", 3}, {"PlayerStarAmount", 3}});
+    std::filesystem::create_directory(journal);
+    auto store = ProgressStore::open(data);
+    EXPECT_FALSE(store->isPersistent());
+    EXPECT_EQ(store->getInt("StarsOfLevelNo1"), 3);
+    EXPECT_EQ(store->getInt("PlayerStarAmount"), 3);
+    store->setInt("LEVEL02", 1);
+    EXPECT_EQ(linesOf(LogLevel::error), 1);
+
+    std::filesystem::remove(journal);
+    store->setInt("StarsOfLevelNo2", 1);
+    store.reset();
+    auto reopened = ProgressStore::open(data);
+    for (const char* key : {"LEVEL01", "StarsOfLevelNo1", "LEVEL02", "StarsOfLevelNo2"}) {
+      EXPECT_TRUE(reopened->hasKey(key)) << key;
+    }
+  }
 }
 
 TEST_F(StorageFaultTest, AFileThatIsAFullDiskPlaysOnFromMemory) {

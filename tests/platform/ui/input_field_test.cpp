@@ -96,5 +96,18 @@ TEST_F(InputFieldTest, OnlyOneFieldTypesAtATimeAndAHiddenOneStops) {
   EXPECT_EQ(InputField::focused(), nullptr);
 }
 
+// The page asks this while it handles a tap, before the game has seen the tap.
+TEST_F(InputFieldTest, ATapTakesTheFocusOnlyOnAShownInteractableField) {
+  EXPECT_TRUE(InputField::takesTapAt({250, 130}));
+  EXPECT_FALSE(InputField::takesTapAt({250, 230})) << "beside the box";
+  field->setInteractable(false);
+  EXPECT_FALSE(InputField::takesTapAt({250, 130}));
+  field->setInteractable(true);
+  field->sceneObject().setActive(false);
+  EXPECT_FALSE(InputField::takesTapAt({250, 130}));
+  field->sceneObject().setActive(true);
+  EXPECT_TRUE(InputField::takesTapAt({250, 130}));
+}
+
 }  // namespace
 }  // namespace platform
