@@ -58,6 +58,11 @@ bool surfaceVariantBuilt(int variant) {
 
 std::string surfaceFragmentSource(int variant) {
   std::string source = "#version 300 es\n";
+  // Four shadow lookups in place of one cost a software rasteriser a large share of its frame;
+  // there the edges keep the single lookup's two-texel blend.
+  if (!glSoftwareRasteriser()) {
+    source += "#define SOFT_SHADOW_EDGES\n";
+  }
   for (int bit = 0; bit < 4; ++bit) {
     if (variant & (1 << bit)) {
       source += std::string("#define ") + kSurfaceDefines[bit] + "\n";

@@ -78,14 +78,19 @@ float sunVisibility(float facing) {
   // Surfaces at a grazing angle to the sun need more bias to stay free of acne.
   float bias = mix(0.0015, 0.0004, facing);
   float depth = p.z - bias;
+#ifdef SOFT_SHADOW_EDGES
   // Four comparison lookups half a texel apart, each already blending its four nearest
   // texels: a soft edge three texels wide in place of the map's stair steps.
   vec2 offset = vec2(0.5, -0.5) * uShadowTexel;
-  float lit = texture(uShadowMap, vec3(p.xy + offset.xx, depth)) +
-              texture(uShadowMap, vec3(p.xy + offset.xy, depth)) +
-              texture(uShadowMap, vec3(p.xy + offset.yx, depth)) +
-              texture(uShadowMap, vec3(p.xy + offset.yy, depth));
-  return mix(1.0, lit * 0.25, uShadowStrength);
+  float lit = 0.25 * (texture(uShadowMap, vec3(p.xy + offset.xx, depth)) +
+                      texture(uShadowMap, vec3(p.xy + offset.xy, depth)) +
+                      texture(uShadowMap, vec3(p.xy + offset.yx, depth)) +
+                      texture(uShadowMap, vec3(p.xy + offset.yy, depth)));
+#else
+  // One lookup: the comparison sampler blends the four nearest texels.
+  float lit = texture(uShadowMap, vec3(p.xy, depth));
+#endif
+  return mix(1.0, lit, uShadowStrength);
 }
 #endif
 
