@@ -328,6 +328,11 @@ std::optional<int> Run::start(int argc, char** argv) {
     driverChosen = true;
   }
   if (!options.headless) {
+    // Said before the video system is asked, so this one line is all a player without a
+    // display reads.
+    if (!driverChosen && !std::getenv("DISPLAY") && !std::getenv("WAYLAND_DISPLAY")) {
+      return fail(kNoDisplayLine);
+    }
     std::string error;
     window = platform::Window::open(windowOptions(options), error);
     if (!window) {

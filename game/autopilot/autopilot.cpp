@@ -347,7 +347,8 @@ void Autopilot::beforeFrame(platform::Engine& engine, std::vector<platform::Scri
     return;
   }
   CarState state = carState();
-  summary_.leastClearance = std::min(summary_.leastClearance, planner_->bodyClearance(state.pose));
+  summary_.leastClearance =
+      std::min(summary_.leastClearance, planner_->measuredClearance(state.pose));
   float hold = holdPoint(now_, state.speed);
   // A line every half second, for whoever studies a run in its log.
   constexpr double kTraceSeconds = 0.5;

@@ -80,6 +80,28 @@ Vec2 OccupancyGrid::cellCentre(int column, int row) const {
           origin_.y + (static_cast<float>(row) + 0.5f) * kCellSize};
 }
 
+float OccupancyGrid::distanceToBlocked(Vec2 point, float within) const {
+  int column = 0;
+  int row = 0;
+  if (!cellOf(point, column, row) || blocked_[index(column, row)]) {
+    return 0;
+  }
+  int reach = static_cast<int>(std::ceil(within / kCellSize));
+  float nearest = within;
+  for (int r = std::max(0, row - reach); r <= std::min(rows_ - 1, row + reach); ++r) {
+    for (int c = std::max(0, column - reach); c <= std::min(columns_ - 1, column + reach); ++c) {
+      if (!blocked_[index(c, r)]) {
+        continue;
+      }
+      Vec2 centre = cellCentre(c, r);
+      float dx = std::max(0.0f, std::fabs(point.x - centre.x) - kCellSize / 2);
+      float dy = std::max(0.0f, std::fabs(point.y - centre.y) - kCellSize / 2);
+      nearest = std::min(nearest, std::sqrt(dx * dx + dy * dy));
+    }
+  }
+  return nearest;
+}
+
 // Every cell takes the height of the highest drivable surface top above it.
 void OccupancyGrid::layGround(const Course& course) {
   std::vector<std::uint8_t> floorOnTop(height_.size(), 0);

@@ -43,6 +43,10 @@ class OccupancyGrid {
     return !cellOf(point, column, row) || blocked_[index(column, row)] != 0;
   }
 
+  // The exact distance from `point` to the nearest blocked cell's square, looking no further
+  // than `within` (returned when none is nearer): for measuring, not for searching.
+  float distanceToBlocked(platform::Vec2 point, float within) const;
+
   int columns() const { return columns_; }
   int rows() const { return rows_; }
   platform::Vec2 origin() const { return origin_; }

@@ -132,6 +132,27 @@ float Planner::bodyClearance(const Pose& pose) const {
   return std::max(discs, outline - kOutlineSpacing / 2);
 }
 
+float Planner::measuredClearance(const Pose& pose) const {
+  PoseFrame frame(pose);
+  for (int i = 0; i < CarShape::kDiscs; ++i) {
+    if (grid_.blocked(frame.point(car_.discOffset(i), 0))) {
+      return 0;  // something stands under the car
+    }
+  }
+  float judged = std::max(0.0f, bodyClearance(pose));
+  // The judged clearance falls short of the true one by less than this: nothing beyond it can
+  // be the nearest.
+  constexpr float kJudgedShortfall = 0.25f;
+  float within = judged + kJudgedShortfall;
+  float nearest = within;
+  for (const platform::Vec2& p : outline_) {
+    nearest = std::min(nearest, grid_.distanceToBlocked(frame.point(p.x, p.y), within));
+  }
+  // Between two outline points the edge may pass a corner a little nearer than either.
+  constexpr float kBetweenPoints = 0.01f;
+  return std::max(judged, nearest - kBetweenPoints);
+}
+
 bool Planner::bodyTouches(const Pose& pose) const {
   PoseFrame frame(pose);
   // Every cell under the body, less the grid's own allowance round its edge.

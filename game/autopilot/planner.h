@@ -90,8 +90,12 @@ class Planner {
   // Which search found the last plan: true for the one from the spot back to the start.
   bool lastPlanFromSpot() const { return lastFromSpot_; }
 
-  // The least distance from the body at `pose` to a blocked cell.
+  // The least distance from the body at `pose` to a blocked cell, as the search judges it:
+  // never more than the true distance, and up to some 0.15 m less.
   float bodyClearance(const Pose& pose) const;
+  // The same distance measured to within a few centimetres (for the driver's record of how
+  // close it came, once a frame; too slow for the search).
+  float measuredClearance(const Pose& pose) const;
   bool reachesSpot(const Pose& pose, const Box& spot) const;
   // Part of the body stands on a blocked cell.
   bool bodyTouches(const Pose& pose) const;

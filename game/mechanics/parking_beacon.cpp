@@ -1,6 +1,5 @@
 #include "game/mechanics/parking_beacon.h"
 
-#include <algorithm>
 #include <cmath>
 #include <memory>
 #include <numbers>
@@ -16,6 +15,7 @@ namespace game {
 void ParkingBeacon::describeFields(platform::FieldVisitor& fields) {
   fields("DrivingControls", DrivingControls);
   fields("Arrow", Arrow);
+  fields("Cars", Cars);
 }
 
 // Each surface gets a finish of its own, blended, so the fade touches the beacon alone.
@@ -45,8 +45,11 @@ void ParkingBeacon::update() {
   float dt = platform::Time::deltaTime();
   if (DrivingControls && DrivingControls->activeInHierarchy()) {
     shownSeconds_ += dt;
+    if (shownSeconds_ >= kDrivingSeconds || carIsNear()) {
+      fadedSeconds_ += dt;
+    }
   }
-  float fading = std::max(0.0f, shownSeconds_ - kDrivingSeconds) / kFadeSeconds;
+  float fading = fadedSeconds_ / kFadeSeconds;
   if (fading >= 1) {
     vanish();
     return;
@@ -74,6 +77,17 @@ bool ParkingBeacon::findSpot() {
   transform().setPosition(at);
   placed_ = true;
   return true;
+}
+
+// Close by, the spot speaks for itself and a beacon over it would only stand in the view.
+bool ParkingBeacon::carIsNear() const {
+  for (const platform::Ref<platform::SceneObject>& car : Cars) {
+    if (car && car->activeInHierarchy()) {
+      platform::Vec3 apart = car->transform().position() - transform().position();
+      return apart.x * apart.x + apart.z * apart.z < kNearMetres * kNearMetres;
+    }
+  }
+  return false;
 }
 
 void ParkingBeacon::bobArrow() {

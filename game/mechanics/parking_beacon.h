@@ -2,8 +2,8 @@
 
 // A beacon over the parking spot: a pale column of light rising from the spot and an arrow
 // bobbing above it, so the first look at a course says where to park. It stands over the spot of
-// the layout being played, shows through the opening flight and the first seconds of driving,
-// then fades out; a level that ends meanwhile takes it away at once.
+// the layout being played, shows through the opening flight and the first seconds of driving (or
+// until the car comes near), then fades out; a level that ends meanwhile takes it away at once.
 
 #include <string_view>
 #include <vector>
@@ -28,6 +28,9 @@ class ParkingBeacon final : public platform::Component {
   // Seconds of game time the beacon stays once the driving controls show, then its fade.
   static constexpr float kDrivingSeconds = 2.5f;
   static constexpr float kFadeSeconds = 1.0f;
+  // While driving, the fade starts sooner once the car is this close to the spot, measured on
+  // the ground.
+  static constexpr float kNearMetres = 12.0f;
   // The arrow's bob: how far it travels above and below its place, and one bob's length.
   static constexpr float kBobMetres = 0.2f;
   static constexpr float kBobSeconds = 1.2f;
@@ -36,6 +39,8 @@ class ParkingBeacon final : public platform::Component {
   platform::Ref<platform::SceneObject> DrivingControls;
   // Bobs above the column; may be empty.
   platform::Ref<platform::SceneObject> Arrow;
+  // The cars of the scene; the one switched on is driven.
+  std::vector<platform::Ref<platform::SceneObject>> Cars;
 
   void describeFields(platform::FieldVisitor& fields) override;
 
@@ -54,6 +59,7 @@ class ParkingBeacon final : public platform::Component {
   };
 
   bool findSpot();
+  bool carIsNear() const;
   void bobArrow();
   void setOpacity(float opacity);
   void vanish();
@@ -62,6 +68,7 @@ class ParkingBeacon final : public platform::Component {
   platform::Vec3 arrowRest_;
   bool placed_ = false;
   float shownSeconds_ = 0;
+  float fadedSeconds_ = 0;
   float bobSeconds_ = 0;
   float opacity_ = 1;
 };

@@ -43,6 +43,7 @@ TEST_F(ExecutableTest, WithNoDisplayItSaysHowToPlayAndEnds) {
                        "--headless, or under xvfb-run"),
             std::string::npos)
       << r.out;
+  EXPECT_EQ(std::count(r.out.begin(), r.out.end(), '\n'), 1) << "that line alone: " << r.out;
 }
 
 TEST_F(ExecutableTest, ASoundLibraryWithNoCardKeepsItsLinesInTheLog) {
@@ -88,6 +89,22 @@ TEST_F(ExecutableTest, PresetKeysAreStoredAndTheLogIsWritten) {
   EXPECT_NE(dump.out.find("|Jeep"), std::string::npos) << dump.out;
   EXPECT_NE(dump.out.find("|12a"), std::string::npos) << "not a whole number: kept as text";
   EXPECT_TRUE(std::filesystem::exists(dataDir / "run.log"));
+}
+
+// A total an older build left ahead of the ratings (a kill between two writes) is mended when
+// the game starts, once: the mended total is what the file then holds.
+TEST_F(ExecutableTest, AStarTotalThatDisagreesWithTheRatingsIsMendedAtStart) {
+  const std::string common =
+      "--headless --scene Scene01 --seconds 0.1 --data-dir '" + dataDir.string() + "'";
+  // Presets are stored after the repair, so this run leaves the disagreement on disk.
+  ASSERT_EQ(run(common + " --set StarsOfLevelNo1=3 --set PlayerStarAmount=9").status, 0);
+  RunResult mended = run(common);
+  EXPECT_EQ(mended.status, 0) << mended.out;
+  EXPECT_NE(mended.out.find("Star total 9 disagreed with the level ratings; set to their sum 3"),
+            std::string::npos)
+      << mended.out;
+  RunResult after = run(common);
+  EXPECT_EQ(after.out.find("disagreed"), std::string::npos) << after.out;
 }
 
 TEST_F(ExecutableTest, WindowedRunSavesTheFrameAskedFor) {

@@ -220,6 +220,8 @@ TEST_F(ScreensTest, PausedLevelShowsThePausePanelOverTheDimmedCourse) {
     EXPECT_GT(shot.share(0.36f, top, 0.64f, top + 0.1f, kButtonAmber), 0.5f) << top;
   }
   EXPECT_GT(shot.count(0.3f, 0.15f, 0.7f, 0.3f, kWhite), 2000);
+  EXPECT_EQ(shot.count(0.3f, 0.17f, 0.7f, 0.2f, kWhite), 0)
+      << "the title keeps below the level's name";
   EXPECT_EQ(shot.count(0, 0, 1, 1, kCarRed), 0);
   EXPECT_EQ(shot.count(0.86f, 0.60f, 0.98f, 0.96f, kPedalGreen), 0);
   EXPECT_NE(report.find("\"outcome\": \"running\""), std::string::npos) << report;

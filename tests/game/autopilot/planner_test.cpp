@@ -84,6 +84,32 @@ TEST(Planner, ParksStraightAheadWithoutReversing) {
   EXPECT_NEAR(plan.length, 14 - 0.4f - 0.25f - 3.45f + 3.3f, 1.0f);
 }
 
+// The driver's record of how close it came is the true gap to within the grid's half cell (the
+// wall's cells reach up to that much past its face), and never less than what the search judged.
+TEST(Planner, MeasuresTheGapBesideAWall) {
+  using namespace fixture;
+  Course course;
+  course.surfaces.push_back(floor(-6, -6, 6, 6));
+  course.obstacles = {wall(2.5f, -5, 2.5f, 5)};  // its face at x = 2.35
+  course.parkingSpot = spot(0, 4, 0);
+  OccupancyGrid grid(course);
+  CarShape car = vantorLike();
+  Planner planner(grid, car);
+  for (float gap : {0.1f, 0.25f, 0.3f, 0.45f, 0.8f}) {
+    for (float turned : {0.0f, 0.05f}) {
+      // Facing along the wall, its right side `gap` from the face; turned left, the right
+      // rear corner comes nearer.
+      Pose pose{2.35f - gap - car.width / 2, -1, kHalfPi + turned};
+      float nearest =
+          gap - car.rearOverhang * std::sin(turned) + car.width / 2 * (1 - std::cos(turned));
+      float measured = planner.measuredClearance(pose);
+      EXPECT_NEAR(measured, nearest, OccupancyGrid::kCellSize / 2 + 0.02f)
+          << "gap " << gap << ", turned " << turned;
+      EXPECT_GE(measured, planner.bodyClearance(pose)) << "gap " << gap << ", turned " << turned;
+    }
+  }
+}
+
 TEST(Planner, RefusesACourseWithNoWayThrough) {
   Course course = yardWithPocket();
   // Close the pocket's mouth.

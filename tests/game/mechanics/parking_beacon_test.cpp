@@ -83,6 +83,24 @@ TEST_F(ParkingBeaconTest, StaysThroughTheOpeningFlightThenFadesOnceDrivingStarts
   EXPECT_FALSE(beacon->sceneObject().activeSelf());
 }
 
+// The driven car is the one switched on; coming near the spot starts the fade at once.
+TEST_F(ParkingBeaconTest, TheCarComingNearStartsTheFade) {
+  platform::SceneObject& parked = object("SpareCar", {5, 0, 10});
+  parked.setActive(false);
+  // Beside the spot through the opening flight, which shows the beacon all the same.
+  platform::SceneObject& driven = object("Car", {5, 0, 12});
+  beacon->Cars = {&parked, &driven};
+  seconds(1);
+  EXPECT_FLOAT_EQ(beacon->opacity(), 1);
+  driven.transform().setPosition({5, 0, 10 - ParkingBeacon::kNearMetres - 2});
+  controls->setActive(true);
+  seconds(1);
+  EXPECT_FLOAT_EQ(beacon->opacity(), 1) << "the car switched off counts for nothing";
+  driven.transform().setPosition({5 + ParkingBeacon::kNearMetres - 0.5f, 0, 10});
+  seconds(ParkingBeacon::kFadeSeconds / 2);
+  EXPECT_NEAR(beacon->opacity(), 0.5f, 0.05f);
+}
+
 TEST_F(ParkingBeaconTest, TheLevelEndingTakesItAwayAtOnce) {
   controls->setActive(true);
   seconds(1);

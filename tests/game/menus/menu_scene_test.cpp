@@ -263,10 +263,18 @@ TEST_P(MenuLayoutTest, ButtonsStayOnTheRightAndClearOfTheCarOnShow) {
   }
   EXPECT_LT(screenRect(kPromotionPicture).xMax(), screenRect("MainMenuPanel/Title").xMin())
       << "the promotion placement and the title do not overlap";
-  tap("MainMenuPanel/PlayButton");
   auto overlap = [](const platform::UiRect& a, const platform::UiRect& b) {
     return a.xMin() < b.xMax() && b.xMin() < a.xMax() && a.yMin() < b.yMax() && b.yMin() < a.yMax();
   };
+  // The star total and the settings' gear each have a corner of their own, clear of the title.
+  platform::UiRect total = screenRect("MainMenuPanel/StarTotal");
+  platform::UiRect gear = screenRect("MainMenuPanel/SettingsButton");
+  platform::UiRect title = screenRect("MainMenuPanel/Title");
+  EXPECT_FALSE(overlap(total, gear));
+  EXPECT_FALSE(overlap(total, title));
+  EXPECT_FALSE(overlap(gear, title));
+  EXPECT_TRUE(total.xMin() >= area.x && gear.xMax() <= w) << "both inside the menu's area";
+  tap("MainMenuPanel/PlayButton");
   for (int level : {1, 5, 16, 20}) {
     platform::UiRect tile = screenRect(levelButton(level));
     EXPECT_FALSE(overlap(tile, screenRect("LevelSelectionPanel/BackButton"))) << level;

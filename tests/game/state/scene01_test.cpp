@@ -5,14 +5,18 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <string>
 #include <vector>
 
+#include "game/controls/steering_wheel.h"
 #include "game/level/general.h"
 #include "game/menus/delayed_panels.h"
 #include "game/state/custom_player_prefs.h"
+#include "game/vehicle/car_controller.h"
 #include "platform/core/engine.h"
 #include "platform/input/input_system.h"
+#include "platform/physics/wheel_collider.h"
 #include "platform/store/progress.h"
 #include "platform/ui/canvas.h"
 #include "platform/ui/graphic.h"
@@ -32,6 +36,14 @@ class Scene01Test : public ::testing::TestWithParam<std::pair<int, int>>, protec
   }
   platform::UiRect controlsArea() {
     return engine.find("Controls")->getComponent<platform::Canvas>()->area();
+  }
+  // A finger's tap on the middle of a control, through the ordinary pointer dispatch.
+  void tapOn(const char* path) {
+    platform::Vec2 centre = screenRect(path).center();
+    platform::InputSystem::current().feed().touchDown(0, centre);
+    engine.runFrame();
+    platform::InputSystem::current().feed().touchUp(0, centre);
+    engine.runFrame();
   }
 };
 
@@ -85,6 +97,49 @@ TEST_P(Scene01Test, RunsALevelAndKeepsTheControlsInTheirCorners) {
   tap("PausePanel/Buttons/ResumeButton");
   EXPECT_EQ(platform::Time::timeScale(), 1);
   EXPECT_TRUE(general->mainControls->activeSelf());
+}
+
+// Pause, Quit, No, as a player taps them: the level runs again and a finger on the wheel turns
+// the car's front wheels, as before the pause.
+TEST_P(Scene01Test, QuitNoOverThePauseLeavesTheWheelSteeringTheCar) {
+  auto [width, height] = GetParam();
+  platform::InputSystem::current().setScreenSize(width, height);
+  platform::Progress::setInt(keys::kTutorial, 1);
+  ASSERT_TRUE(load("Scene01"));
+  General* general = General::Instance.get().get();
+  engine.runFor(4.2);
+  ASSERT_TRUE(general->mainControls->activeInHierarchy());
+  tapOn("Controls/PauseButton");
+  engine.runFor(OnPauseEnable::kDelayRealSeconds + 0.1);
+  ASSERT_EQ(platform::Time::timeScale(), 0);
+  tapOn("PausePanel/Buttons/QuitButton");
+  ASSERT_TRUE(general->quitgamePanel->activeSelf());
+  tapOn("QuitPanel/NoButton");
+  EXPECT_EQ(platform::Time::timeScale(), 1);
+  EXPECT_FALSE(general->quitgamePanel->activeSelf());
+  ASSERT_TRUE(general->mainControls->activeInHierarchy());
+
+  // From the top of the wheel a quarter of the way round to the right, in small steps.
+  platform::UiRect rim = screenRect("Controls/SteeringWheelParent/SteeringWheel");
+  platform::Vec2 centre = rim.center();
+  float radius = rim.width * 0.4f;
+  auto onRim = [&](float degrees) {
+    float radians = degrees * platform::kPi / 180;
+    return platform::Vec2{centre.x + radius * std::sin(radians),
+                          centre.y + radius * std::cos(radians)};
+  };
+  platform::InputSystem::current().feed().touchDown(0, onRim(0));
+  engine.runFrame();
+  for (int degrees = 5; degrees <= 90; degrees += 5) {
+    platform::InputSystem::current().feed().touchMove(0, onRim(static_cast<float>(degrees)));
+    engine.runFrame();
+  }
+  EXPECT_GT(SteeringWheel::wheelAngle, 60.0f);
+  engine.runFrames(10);
+  CarController* car = general->thisCarController.get();
+  ASSERT_TRUE(car && car->frontWheel);
+  EXPECT_GT(std::abs(car->frontWheel->steerAngle()), 5.0f) << "the front wheels turn";
+  platform::InputSystem::current().feed().touchUp(0, onRim(90));
 }
 
 bool within(const platform::Transform* inner, const platform::Transform& outer) {

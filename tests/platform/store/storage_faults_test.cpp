@@ -3,6 +3,7 @@
 // keeps playing from memory.
 
 #include <gtest/gtest.h>
+#include <sqlite3.h>
 
 #include <filesystem>
 #include <string>
@@ -98,6 +99,31 @@ INSTANTIATE_TEST_SUITE_P(
                                 },
                                 true}),
     [](const auto& info) { return std::string(info.param.name); });
+
+// A level's completion, rating and star total are written together; when the file refuses one
+// of them, none of them reaches it, so no kill can leave a completed level without its stars.
+TEST_F(StorageFaultTest, ValuesWrittenTogetherReachTheFileTogetherOrNotAtAll) {
+  ProgressStore::open(folder.path())->setInt("LEVEL01", 1);
+  sqlite3* connection = nullptr;
+  ASSERT_EQ(sqlite3_open(folder.storeFile().c_str(), &connection), SQLITE_OK);
+  ASSERT_EQ(sqlite3_exec(connection,
+                         "CREATE TRIGGER refuse_total BEFORE INSERT ON progress "
+                         "WHEN NEW.key = 'PlayerStarAmount' BEGIN SELECT RAISE(ABORT, 'no'); END",
+                         nullptr, nullptr, nullptr),
+            SQLITE_OK);
+  sqlite3_close(connection);
+
+  auto store = ProgressStore::open(folder.path());
+  store->setInts({{"LEVEL02", 1}, {"PlayerStarAmount", 3}, {"StarsOfLevelNo2", 3}});
+  EXPECT_EQ(store->getInt("StarsOfLevelNo2"), 3) << "the game plays on from memory";
+  EXPECT_EQ(linesOf(LogLevel::error), 1);
+  store.reset();
+  auto reopened = ProgressStore::open(folder.path());
+  EXPECT_EQ(reopened->getInt("LEVEL01"), 1);
+  for (const char* key : {"LEVEL02", "PlayerStarAmount", "StarsOfLevelNo2"}) {
+    EXPECT_FALSE(reopened->hasKey(key)) << key;
+  }
+}
 
 // A read-only "-shm" once made SQLite's shared index mapping die with SIGBUS; the store keeps
 // that index in its own memory and never opens one.
