@@ -6,8 +6,11 @@
 #include <array>
 #include <cmath>
 #include <cstddef>
+#include <iterator>
+#include <numbers>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "platform/core/log.h"
 #include "platform/core/scene_object.h"
@@ -16,6 +19,7 @@
 #include "platform/render/camera_view.h"
 #include "platform/render/environment.h"
 #include "platform/render/gl_program.h"
+#include "platform/render/gl_rasteriser.h"
 #include "platform/render/gl_shaders.h"
 #include "platform/render/light.h"
 #include "platform/render/material.h"
@@ -29,7 +33,10 @@
 namespace platform {
 namespace {
 
-constexpr int kShadowMapSize = 2048;
+// The shadow map is sized to the screen: the power of two nearest its longer side, so a
+// shadow's texel covers about a pixel wherever the map is drawn, within these bounds.
+constexpr int kSmallestShadowMapSize = 512;
+constexpr int kLargestShadowMapSize = 2048;
 constexpr float kShadowPolygonFactor = 2.0f;
 constexpr float kShadowPolygonUnits = 4.0f;
 
@@ -97,6 +104,20 @@ struct GlTexture final : GpuResource {
   }
 };
 
+bool sameMatrix(const Mat4& a, const Mat4& b) {
+  return std::equal(std::begin(a.m), std::end(a.m), std::begin(b.m));
+}
+
+int shadowMapSizeFor(int screenWidth, int screenHeight) {
+  const float longer = static_cast<float>(std::max(screenWidth, screenHeight));
+  int size = kSmallestShadowMapSize;
+  while (size < kLargestShadowMapSize &&
+         static_cast<float>(size) * std::numbers::sqrt2_v<float> < longer) {
+    size *= 2;
+  }
+  return size;
+}
+
 int mipLevelsFor(int width, int height) {
   int levels = 1;
   for (int size = std::max(width, height); size > 1; size /= 2) {
@@ -109,9 +130,14 @@ int mipLevelsFor(int width, int height) {
 constexpr GLenum kMaxAnisotropy = 0x84FE;
 constexpr GLenum kMaxAnisotropyLimit = 0x84FF;
 
-// The most anisotropic filtering the context allows, 1 where it has none.
+// The most anisotropic filtering the context allows, 1 where it has none. A software rasteriser
+// counts as having none: there each of the extra lookups is paid for by the processor, which
+// made anisotropic ground cost a sixth of a frame.
 float anisotropyLimit() {
   static const float limit = [] {
+    if (glSoftwareRasteriser()) {
+      return 1.0f;
+    }
     GLint extensions = 0;
     glGetIntegerv(GL_NUM_EXTENSIONS, &extensions);
     for (GLint i = 0; i < extensions; ++i) {
@@ -203,9 +229,47 @@ struct GlBackend::Scene {
   GLuint whiteTexture = 0;
   GLuint shadowTexture = 0;
   GLuint shadowFramebuffer = 0;
-  // The sun's view the shadow map holds, and whether it was drawn this frame.
+  // The map's side as made, and as this frame's screen wants it.
+  int shadowSize = 0;
+  int wantedShadowSize = kSmallestShadowMapSize;
+  // What the shadow map holds: the sun's view and each caster as drawn. A map that would be
+  // drawn again the same (a standing course, a paused game, a menu) is kept as it is.
+  struct DrawnCaster {
+    const Mesh* mesh;
+    unsigned version;
+    std::size_t indices;
+    Mat4 model;
+  };
   Mat4 shadowViewProj;
-  bool shadowDrawnThisFrame = false;
+  std::vector<DrawnCaster> shadowHolds;
+  bool shadowKept = false;
+  bool shadowMapIsThisFrames = false;
+
+  bool shadowMapHolds(const CameraView& view) const {
+    if (!shadowKept || !sameMatrix(shadowViewProj, view.shadowViewProj) ||
+        shadowHolds.size() != view.shadowCasters.size()) {
+      return false;
+    }
+    for (std::size_t i = 0; i < shadowHolds.size(); ++i) {
+      const DrawnCaster& held = shadowHolds[i];
+      const PlacedRenderer& caster = *view.shadowCasters[i];
+      if (held.mesh != caster.mesh || held.version != caster.mesh->version() ||
+          held.indices != caster.mesh->indices().size() || !sameMatrix(held.model, caster.model)) {
+        return false;
+      }
+    }
+    return true;
+  }
+
+  void rememberShadowMap(const CameraView& view) {
+    shadowViewProj = view.shadowViewProj;
+    shadowHolds.clear();
+    for (const PlacedRenderer* caster : view.shadowCasters) {
+      shadowHolds.push_back(
+          {caster->mesh, caster->mesh->version(), caster->mesh->indices().size(), caster->model});
+    }
+    shadowKept = true;
+  }
   int screenWidth = 1;
   int screenHeight = 1;
   CameraView view;
@@ -230,6 +294,33 @@ struct GlBackend::Scene {
     glDeleteTextures(1, &shadowTexture);
     glDeleteFramebuffers(1, &shadowFramebuffer);
     *contextAlive = false;
+  }
+
+  // (Re)makes the shadow map at `size`² texels; false when the driver cannot draw into it.
+  bool makeShadowMap(int size) {
+    glDeleteTextures(1, &shadowTexture);
+    glDeleteFramebuffers(1, &shadowFramebuffer);
+    shadowSize = size;
+    shadowKept = false;
+    glGenTextures(1, &shadowTexture);
+    glBindTexture(GL_TEXTURE_2D, shadowTexture);
+    glTexStorage2D(GL_TEXTURE_2D, 1, GL_DEPTH_COMPONENT24, size, size);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_MODE, GL_COMPARE_REF_TO_TEXTURE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_FUNC, GL_LEQUAL);
+    glGenFramebuffers(1, &shadowFramebuffer);
+    glBindFramebuffer(GL_FRAMEBUFFER, shadowFramebuffer);
+    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_TEXTURE_2D, shadowTexture, 0);
+    GLenum none = GL_NONE;
+    glDrawBuffers(1, &none);
+    glReadBuffer(GL_NONE);
+    bool complete = glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
+    glClear(GL_DEPTH_BUFFER_BIT);
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    return complete;
   }
 
   GlMesh* meshBuffers(const Mesh& mesh) {
@@ -654,27 +745,10 @@ std::unique_ptr<GlBackend> GlBackend::create(std::string& error) {
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
 
-  glGenTextures(1, &scene.shadowTexture);
-  glBindTexture(GL_TEXTURE_2D, scene.shadowTexture);
-  glTexStorage2D(GL_TEXTURE_2D, 1, GL_DEPTH_COMPONENT24, kShadowMapSize, kShadowMapSize);
-  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
-  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
-  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
-  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
-  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_MODE, GL_COMPARE_REF_TO_TEXTURE);
-  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_FUNC, GL_LEQUAL);
-  glGenFramebuffers(1, &scene.shadowFramebuffer);
-  glBindFramebuffer(GL_FRAMEBUFFER, scene.shadowFramebuffer);
-  glFramebufferTexture2D(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_TEXTURE_2D, scene.shadowTexture,
-                         0);
-  GLenum none = GL_NONE;
-  glDrawBuffers(1, &none);
-  glReadBuffer(GL_NONE);
-  if (glCheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE) {
+  if (!scene.makeShadowMap(kSmallestShadowMapSize)) {
     error = "the shadow map cannot be drawn into on this driver";
     return nullptr;
   }
-  glClear(GL_DEPTH_BUFFER_BIT);
   glBindFramebuffer(GL_FRAMEBUFFER, 0);
   glFrontFace(GL_CW);
   return backend;
@@ -708,7 +782,8 @@ void GlBackend::beginFrame(int screenWidth, int screenHeight, bool clearScreen, 
   glBindFramebuffer(GL_FRAMEBUFFER, 0);
   glViewport(0, 0, scene.screenWidth, scene.screenHeight);
   glDepthMask(GL_TRUE);
-  scene.shadowDrawnThisFrame = false;
+  scene.wantedShadowSize = shadowMapSizeFor(scene.screenWidth, scene.screenHeight);
+  scene.shadowMapIsThisFrames = false;
   if (clearScreen) {
     glClearColor(0, 0, 0, 1);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
@@ -718,13 +793,13 @@ void GlBackend::beginFrame(int screenWidth, int screenHeight, bool clearScreen, 
 void GlBackend::drawCamera(const Camera& camera, RenderStats& stats) {
   Scene& scene = *scene_;
   CameraView& view = scene.view;
-  view.gather(camera, kShadowMapSize);
+  view.gather(camera, scene.wantedShadowSize);
   // A view drawn into a texture (a mirror, a picture in picture) looks at the same
-  // surroundings as the screen's view it serves, so it shades with the map already drawn this
+  // surroundings as the screen's view it serves, so it shades with the map already made this
   // frame: a second map would cost a whole extra pass for a difference nobody sees in a
   // reflection.
   if (view.shadowStrength > 0) {
-    if (camera.targetTexture() && scene.shadowDrawnThisFrame) {
+    if (camera.targetTexture() && scene.shadowMapIsThisFrames) {
       view.shadowViewProj = scene.shadowViewProj;
     } else {
       drawShadowMap(view, stats);
@@ -736,8 +811,16 @@ void GlBackend::drawCamera(const Camera& camera, RenderStats& stats) {
 void GlBackend::drawShadowMap(const CameraView& view, RenderStats& stats) {
   Scene& scene = *scene_;
   const Programs::Shadow& shadow = programs_->shadow;
+  if (scene.shadowSize != scene.wantedShadowSize && !scene.makeShadowMap(scene.wantedShadowSize)) {
+    Log::error("A shadow map of " + std::to_string(scene.wantedShadowSize) +
+               " texels a side cannot be drawn into on this driver");
+  }
+  scene.shadowMapIsThisFrames = true;
+  if (scene.shadowMapHolds(view)) {
+    return;
+  }
   glBindFramebuffer(GL_FRAMEBUFFER, scene.shadowFramebuffer);
-  glViewport(0, 0, kShadowMapSize, kShadowMapSize);
+  glViewport(0, 0, scene.shadowSize, scene.shadowSize);
   glDepthMask(GL_TRUE);
   glClear(GL_DEPTH_BUFFER_BIT);
   glEnable(GL_DEPTH_TEST);
@@ -760,8 +843,7 @@ void GlBackend::drawShadowMap(const CameraView& view, RenderStats& stats) {
   }
   glDisable(GL_POLYGON_OFFSET_FILL);
   glCullFace(GL_BACK);
-  scene.shadowViewProj = view.shadowViewProj;
-  scene.shadowDrawnThisFrame = true;
+  scene.rememberShadowMap(view);
 }
 
 void GlBackend::drawSurfaces(const Camera& camera, const CameraView& view, RenderStats& stats) {

@@ -121,7 +121,15 @@ TEST_F(GarageScreensTest, TheLockedJeepShowsItsLockTheUnlockButtonAndTheStarsMis
             0.4f)
       << "the greyed unlock button";
   EXPECT_GT(shot.share(0.57f, 0.84f, 0.63f, 0.92f, kStarGold), 0.1f) << "its star";
-  EXPECT_GT(shot.share(0.4f, 0.72f, 0.6f, 0.76f, kStarGold), 0.05f) << "Need 40 MORE";
+  // The missing stars just over the button, clear of the car; the wall's light strips end above
+  // its roof.
+  EXPECT_GT(shot.share(0.4f, 0.76f, 0.6f, 0.8f, kStarGold), 0.05f) << "Need 40 MORE";
+  EXPECT_LT(shot.share(0.4f, 0.68f, 0.6f, 0.73f, kStarGold), 0.01f)
+      << "nothing of it by the wheels";
+  const ColourTest stripWhite = [](Rgb c) { return c.r > 0.8f && c.g > 0.85f && c.b > 0.9f; };
+  for (float left : {0.37f, 0.6f}) {
+    EXPECT_LT(shot.share(left, 0.27f, left + 0.03f, 0.33f, stripWhite), 0.001f) << left;
+  }
 }
 
 }  // namespace
