@@ -128,10 +128,13 @@ void Autopilot::plan() {
   ++summary_.plans;
   CarState state = carState();
   std::string tighterError;
-  if (!planner_->plan(state.pose, course_->course.parkingSpot, plan, error) &&
-      !tighterPlanner_->plan(state.pose, course_->course.parkingSpot, plan, tighterError)) {
-    giveUp(error + "; with tighter turns, " + tighterError);
-    return;
+  const Planner* made = planner_.get();
+  if (!planner_->plan(state.pose, course_->course.parkingSpot, plan, error)) {
+    made = tighterPlanner_.get();
+    if (!tighterPlanner_->plan(state.pose, course_->course.parkingSpot, plan, tighterError)) {
+      giveUp(error + "; with tighter turns, " + tighterError);
+      return;
+    }
   }
   std::string legs;
   float legStart = 0;
@@ -145,10 +148,12 @@ void Autopilot::plan() {
       legStart = plan.points[i - 1].distance;
     }
   }
-  char line[160];
+  char line[200];
   std::snprintf(line, sizeof line,
-                "Autopilot planned from %.1f, %.1f heading %.0f, legs (m):", state.pose.x,
-                state.pose.y, state.pose.heading * platform::kRadToDeg);
+                "Autopilot planned from %.1f, %.1f heading %.0f (%s%s, %d poses), legs (m):",
+                state.pose.x, state.pose.y, state.pose.heading * platform::kRadToDeg,
+                made->lastPlanFromSpot() ? "searched from the spot" : "searched from the start",
+                made == planner_.get() ? "" : " with tighter turns", plan.posesExpanded);
   platform::Log::info(line + legs);
   if (summary_.plans == 1) {
     summary_.pathLength = plan.length;

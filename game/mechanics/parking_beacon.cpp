@@ -24,7 +24,7 @@ void ParkingBeacon::start() {
     auto finish = renderer->material() ? std::make_shared<platform::Material>(*renderer->material())
                                        : std::make_shared<platform::Material>();
     finish->transparent = true;
-    surfaces_.push_back({finish.get(), finish->color.a});
+    surfaces_.push_back({finish, finish->color.a});
     renderer->setMaterial(std::move(finish));
   }
   if (Arrow) {

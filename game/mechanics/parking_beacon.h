@@ -5,6 +5,7 @@
 // the layout being played, shows through the opening flight and the first seconds of driving (or
 // until the car comes near), then fades out; a level that ends meanwhile takes it away at once.
 
+#include <memory>
 #include <string_view>
 #include <vector>
 
@@ -54,7 +55,7 @@ class ParkingBeacon final : public platform::Component {
 
  private:
   struct Surface {
-    platform::Material* material;
+    std::shared_ptr<platform::Material> material;
     float alpha;
   };
 

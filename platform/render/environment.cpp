@@ -59,7 +59,7 @@ void takeLightFromPanorama(EnvironmentSettings& settings) {
 }
 
 void Environment::awake() {
-  takeLightFromPanorama(settings);
+  lightPending_ = true;
   if (!registered_) {
     registered_ = true;
     RenderRegistry::get().add(this);
@@ -67,8 +67,12 @@ void Environment::awake() {
 }
 
 EnvironmentSettings Environment::active() {
-  for (const Environment* candidate : RenderRegistry::get().environments()) {
+  for (Environment* candidate : RenderRegistry::get().environments()) {
     if (!candidate->isDestroyed() && candidate->isActiveAndEnabled()) {
+      if (candidate->lightPending_) {
+        candidate->lightPending_ = false;
+        takeLightFromPanorama(candidate->settings);
+      }
       return candidate->settings;
     }
   }

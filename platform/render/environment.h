@@ -43,7 +43,9 @@ class Environment final : public Component {
 
   EnvironmentSettings settings;
 
-  // The settings of the first enabled environment of the scene, else the default sky.
+  // The settings of the first enabled environment of the scene, else the default sky. The
+  // panorama's light is taken the first time they are asked for, by a camera that draws, so a
+  // run that draws nothing never reads the picture.
   static EnvironmentSettings active();
 
  protected:
@@ -51,6 +53,7 @@ class Environment final : public Component {
 
  private:
   bool registered_ = false;
+  bool lightPending_ = false;
 };
 
 }  // namespace platform

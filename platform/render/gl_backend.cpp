@@ -5,10 +5,12 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
-#include <iterator>
 #include <cstddef>
+#include <iterator>
+#include <numbers>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "platform/core/engine.h"
 #include "platform/core/log.h"
@@ -18,6 +20,7 @@
 #include "platform/render/camera_view.h"
 #include "platform/render/environment.h"
 #include "platform/render/gl_program.h"
+#include "platform/render/gl_rasteriser.h"
 #include "platform/render/gl_shaders.h"
 #include "platform/render/light.h"
 #include "platform/render/material.h"
@@ -31,7 +34,10 @@
 namespace platform {
 namespace {
 
-constexpr int kShadowMapSize = 2048;
+// The shadow map is sized to the screen: the power of two nearest its longer side, so a
+// shadow's texel covers about a pixel wherever the map is drawn, within these bounds.
+constexpr int kSmallestShadowMapSize = 512;
+constexpr int kLargestShadowMapSize = 2048;
 constexpr float kShadowPolygonFactor = 2.0f;
 constexpr float kShadowPolygonUnits = 4.0f;
 
@@ -48,7 +54,8 @@ constexpr const char* kSurfaceDefines[] = {"UNLIT",        "SPECULAR", "SHADOWS"
 static_assert(kMaxViewPointLights == shaders::kMaxPointLights);
 static_assert(1 << std::size(kSurfaceDefines) == surface_feature::kCombinations);
 
-// An unlit surface ignores every light, so it has one variant only. Water is always shiny and cut-out surfaces never are, so only those pairings are built.
+// An unlit surface ignores every light, so it has one variant only. Water is always shiny and
+// cut-out surfaces never are, so only those pairings are built.
 bool surfaceVariantBuilt(int variant) {
   using namespace surface_feature;
   if (variant & kUnlit) {
@@ -62,6 +69,11 @@ bool surfaceVariantBuilt(int variant) {
 
 std::string surfaceFragmentSource(int variant) {
   std::string source = "#version 300 es\n";
+  // Four shadow lookups in place of one cost a software rasteriser a large share of its frame;
+  // there the edges keep the single lookup's two-texel blend.
+  if (!glSoftwareRasteriser()) {
+    source += "#define SOFT_SHADOW_EDGES\n";
+  }
   for (int bit = 0; bit < static_cast<int>(std::size(kSurfaceDefines)); ++bit) {
     if (variant & (1 << bit)) {
       source += std::string("#define ") + kSurfaceDefines[bit] + "\n";
@@ -81,6 +93,7 @@ void setVec3(GLint location, Vec3 v) {
 struct GlMesh final : GpuResource {
   GLuint vao = 0, vbo = 0, ibo = 0;
   GLsizei indexCount = 0;
+  unsigned shapeVersion = 0;
   std::shared_ptr<bool> contextAlive;
   ~GlMesh() override {
     if (contextAlive && *contextAlive) {
@@ -108,6 +121,20 @@ struct GlTexture final : GpuResource {
   }
 };
 
+bool sameMatrix(const Mat4& a, const Mat4& b) {
+  return std::equal(std::begin(a.m), std::end(a.m), std::begin(b.m));
+}
+
+int shadowMapSizeFor(int screenWidth, int screenHeight) {
+  const float longer = static_cast<float>(std::max(screenWidth, screenHeight));
+  int size = kSmallestShadowMapSize;
+  while (size < kLargestShadowMapSize &&
+         static_cast<float>(size) * std::numbers::sqrt2_v<float> < longer) {
+    size *= 2;
+  }
+  return size;
+}
+
 int mipLevelsFor(int width, int height) {
   int levels = 1;
   for (int size = std::max(width, height); size > 1; size /= 2) {
@@ -120,9 +147,14 @@ int mipLevelsFor(int width, int height) {
 constexpr GLenum kMaxAnisotropy = 0x84FE;
 constexpr GLenum kMaxAnisotropyLimit = 0x84FF;
 
-// The most anisotropic filtering the context allows, 1 where it has none.
+// The most anisotropic filtering the context allows, 1 where it has none. A software rasteriser
+// counts as having none: there each of the extra lookups is paid for by the processor, which
+// made anisotropic ground cost a sixth of a frame.
 float anisotropyLimit() {
   static const float limit = [] {
+    if (glSoftwareRasteriser()) {
+      return 1.0f;
+    }
     GLint extensions = 0;
     glGetIntegerv(GL_NUM_EXTENSIONS, &extensions);
     for (GLint i = 0; i < extensions; ++i) {
@@ -172,10 +204,10 @@ void applySampling(const Texture& texture, bool hasMips) {
 struct GlBackend::Programs {
   struct Surface {
     GLuint id = 0;
-    GLint model, normalMatrix, viewProj, lightViewProj, texScaleOffset, texture, shadowMap, color,
-        emission, specular, sunDirection, sunColor, shadowStrength, ambientSky, ambientGround,
-        cameraPosition, fogColor, fogDensity, pointCount, pointPosition, pointColor, pointRange,
-        screenMapping;
+    GLint model, normalMatrix, viewProj, lightViewProj, texScaleOffset, texture, shadowMap,
+        shadowTexel, color, emission, specular, sunDirection, sunColor, shadowStrength, ambientSky,
+        ambientGround, cameraPosition, fogColor, fogDensity, pointCount, pointPosition, pointColor,
+        pointRange, screenMapping;
   };
   // By surface_feature bits; id 0 where the combination is not built.
   std::array<Surface, surface_feature::kCombinations> surfaces{};
@@ -214,9 +246,49 @@ struct GlBackend::Scene {
   GLuint whiteTexture = 0;
   GLuint shadowTexture = 0;
   GLuint shadowFramebuffer = 0;
-  // The sun's view the shadow map holds, and whether it was drawn this frame.
+  // Bound over a texture's own sampling for materials that ask for it filtered.
+  GLuint filteredSampler = 0;
+  // The map's side as made, and as this frame's screen wants it.
+  int shadowSize = 0;
+  int wantedShadowSize = kSmallestShadowMapSize;
+  // What the shadow map holds: the sun's view and each caster as drawn. A map that would be
+  // drawn again the same (a standing course, a paused game, a menu) is kept as it is.
+  struct DrawnCaster {
+    const Mesh* mesh;
+    unsigned version;
+    std::size_t indices;
+    Mat4 model;
+  };
   Mat4 shadowViewProj;
-  bool shadowDrawnThisFrame = false;
+  std::vector<DrawnCaster> shadowHolds;
+  bool shadowKept = false;
+  bool shadowMapIsThisFrames = false;
+
+  bool shadowMapHolds(const CameraView& view) const {
+    if (!shadowKept || !sameMatrix(shadowViewProj, view.shadowViewProj) ||
+        shadowHolds.size() != view.shadowCasters.size()) {
+      return false;
+    }
+    for (std::size_t i = 0; i < shadowHolds.size(); ++i) {
+      const DrawnCaster& held = shadowHolds[i];
+      const PlacedRenderer& caster = *view.shadowCasters[i];
+      if (held.mesh != caster.mesh || held.version != caster.mesh->version() ||
+          held.indices != caster.mesh->indices().size() || !sameMatrix(held.model, caster.model)) {
+        return false;
+      }
+    }
+    return true;
+  }
+
+  void rememberShadowMap(const CameraView& view) {
+    shadowViewProj = view.shadowViewProj;
+    shadowHolds.clear();
+    for (const PlacedRenderer* caster : view.shadowCasters) {
+      shadowHolds.push_back(
+          {caster->mesh, caster->mesh->version(), caster->mesh->indices().size(), caster->model});
+    }
+    shadowKept = true;
+  }
   int screenWidth = 1;
   int screenHeight = 1;
   CameraView view;
@@ -240,7 +312,35 @@ struct GlBackend::Scene {
     glDeleteTextures(1, &whiteTexture);
     glDeleteTextures(1, &shadowTexture);
     glDeleteFramebuffers(1, &shadowFramebuffer);
+    glDeleteSamplers(1, &filteredSampler);
     *contextAlive = false;
+  }
+
+  // (Re)makes the shadow map at `size`² texels; false when the driver cannot draw into it.
+  bool makeShadowMap(int size) {
+    glDeleteTextures(1, &shadowTexture);
+    glDeleteFramebuffers(1, &shadowFramebuffer);
+    shadowSize = size;
+    shadowKept = false;
+    glGenTextures(1, &shadowTexture);
+    glBindTexture(GL_TEXTURE_2D, shadowTexture);
+    glTexStorage2D(GL_TEXTURE_2D, 1, GL_DEPTH_COMPONENT24, size, size);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_MODE, GL_COMPARE_REF_TO_TEXTURE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_FUNC, GL_LEQUAL);
+    glGenFramebuffers(1, &shadowFramebuffer);
+    glBindFramebuffer(GL_FRAMEBUFFER, shadowFramebuffer);
+    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_TEXTURE_2D, shadowTexture, 0);
+    GLenum none = GL_NONE;
+    glDrawBuffers(1, &none);
+    glReadBuffer(GL_NONE);
+    bool complete = glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
+    glClear(GL_DEPTH_BUFFER_BIT);
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    return complete;
   }
 
   GlMesh* meshBuffers(const Mesh& mesh) {
@@ -248,6 +348,16 @@ struct GlBackend::Scene {
     auto* buffers = static_cast<GlMesh*>(slot.resource.get());
     if (buffers && buffers->contextAlive == contextAlive &&
         slot.uploadedVersion == mesh.version()) {
+      return buffers;
+    }
+    if (buffers && buffers->contextAlive == contextAlive &&
+        buffers->shapeVersion == mesh.shapeVersion()) {
+      // Only the vertices moved: they are written over the buffer they already have.
+      glBindBuffer(GL_ARRAY_BUFFER, buffers->vbo);
+      glBufferSubData(GL_ARRAY_BUFFER, 0,
+                      static_cast<GLsizeiptr>(mesh.vertices().size() * sizeof(Vertex)),
+                      mesh.vertices().data());
+      slot.uploadedVersion = mesh.version();
       return buffers;
     }
     if (!buffers || buffers->contextAlive != contextAlive) {
@@ -278,6 +388,7 @@ struct GlBackend::Scene {
     attribute(kColorSlot, 4, offsetof(Vertex, color));
     glBindVertexArray(0);
     buffers->indexCount = static_cast<GLsizei>(mesh.indices().size());
+    buffers->shapeVersion = mesh.shapeVersion();
     slot.uploadedVersion = mesh.version();
     return buffers;
   }
@@ -515,6 +626,7 @@ class SurfaceDraws {
     setVec3(s.sunDirection, view_.sunDirection);
     setColor3(s.sunColor, view_.sunColor, view_.sunIntensity);
     glUniform1f(s.shadowStrength, view_.shadowStrength);
+    glUniform1f(s.shadowTexel, 1.0f / static_cast<float>(std::max(scene_.shadowSize, 1)));
     setColor3(s.ambientSky, environment.ambientSkyColor);
     setColor3(s.ambientGround, environment.ambientGroundColor);
     setVec3(s.cameraPosition, view_.cameraPosition);
@@ -540,6 +652,7 @@ class SurfaceDraws {
                 0.0f);
     glUniform1f(s.specular, m.specular);
     glBindTexture(GL_TEXTURE_2D, scene_.sampledTexture(m.mainTexture.get(), mayShrink(m)));
+    glBindSampler(kSurfaceTextureUnit, m.filtered ? scene_.filteredSampler : 0);
   }
 
   // A texture laid over the screen no larger than the view shows each texel on a pixel or more.
@@ -611,6 +724,7 @@ std::unique_ptr<GlBackend> GlBackend::create(std::string& error) {
     s.sunDirection = surfaceUniform("uSunDirection");
     s.sunColor = surfaceUniform("uSunColor");
     s.shadowStrength = surfaceUniform("uShadowStrength");
+    s.shadowTexel = surfaceUniform("uShadowTexel");
     s.ambientSky = surfaceUniform("uAmbientSky");
     s.ambientGround = surfaceUniform("uAmbientGround");
     s.cameraPosition = surfaceUniform("uCameraPosition");
@@ -667,27 +781,16 @@ std::unique_ptr<GlBackend> GlBackend::create(std::string& error) {
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
 
-  glGenTextures(1, &scene.shadowTexture);
-  glBindTexture(GL_TEXTURE_2D, scene.shadowTexture);
-  glTexStorage2D(GL_TEXTURE_2D, 1, GL_DEPTH_COMPONENT24, kShadowMapSize, kShadowMapSize);
-  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
-  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
-  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
-  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
-  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_MODE, GL_COMPARE_REF_TO_TEXTURE);
-  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_FUNC, GL_LEQUAL);
-  glGenFramebuffers(1, &scene.shadowFramebuffer);
-  glBindFramebuffer(GL_FRAMEBUFFER, scene.shadowFramebuffer);
-  glFramebufferTexture2D(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_TEXTURE_2D, scene.shadowTexture,
-                         0);
-  GLenum none = GL_NONE;
-  glDrawBuffers(1, &none);
-  glReadBuffer(GL_NONE);
-  if (glCheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE) {
+  glGenSamplers(1, &scene.filteredSampler);
+  glSamplerParameteri(scene.filteredSampler, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+  glSamplerParameteri(scene.filteredSampler, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+  glSamplerParameteri(scene.filteredSampler, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+  glSamplerParameteri(scene.filteredSampler, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+
+  if (!scene.makeShadowMap(kSmallestShadowMapSize)) {
     error = "the shadow map cannot be drawn into on this driver";
     return nullptr;
   }
-  glClear(GL_DEPTH_BUFFER_BIT);
   glBindFramebuffer(GL_FRAMEBUFFER, 0);
   glFrontFace(GL_CW);
   return backend;
@@ -721,7 +824,8 @@ void GlBackend::beginFrame(int screenWidth, int screenHeight, bool clearScreen, 
   glBindFramebuffer(GL_FRAMEBUFFER, 0);
   glViewport(0, 0, scene.screenWidth, scene.screenHeight);
   glDepthMask(GL_TRUE);
-  scene.shadowDrawnThisFrame = false;
+  scene.wantedShadowSize = shadowMapSizeFor(scene.screenWidth, scene.screenHeight);
+  scene.shadowMapIsThisFrames = false;
   if (clearScreen) {
     glClearColor(0, 0, 0, 1);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
@@ -731,13 +835,13 @@ void GlBackend::beginFrame(int screenWidth, int screenHeight, bool clearScreen, 
 void GlBackend::drawCamera(const Camera& camera, RenderStats& stats) {
   Scene& scene = *scene_;
   CameraView& view = scene.view;
-  view.gather(camera, kShadowMapSize);
+  view.gather(camera, scene.wantedShadowSize);
   // A view drawn into a texture (a mirror, a picture in picture) looks at the same
-  // surroundings as the screen's view it serves, so it shades with the map already drawn this
+  // surroundings as the screen's view it serves, so it shades with the map already made this
   // frame: a second map would cost a whole extra pass for a difference nobody sees in a
   // reflection.
   if (view.shadowStrength > 0) {
-    if (camera.targetTexture() && scene.shadowDrawnThisFrame) {
+    if (camera.targetTexture() && scene.shadowMapIsThisFrames) {
       view.shadowViewProj = scene.shadowViewProj;
     } else {
       drawShadowMap(view, stats);
@@ -749,8 +853,16 @@ void GlBackend::drawCamera(const Camera& camera, RenderStats& stats) {
 void GlBackend::drawShadowMap(const CameraView& view, RenderStats& stats) {
   Scene& scene = *scene_;
   const Programs::Shadow& shadow = programs_->shadow;
+  if (scene.shadowSize != scene.wantedShadowSize && !scene.makeShadowMap(scene.wantedShadowSize)) {
+    Log::error("A shadow map of " + std::to_string(scene.wantedShadowSize) +
+               " texels a side cannot be drawn into on this driver");
+  }
+  scene.shadowMapIsThisFrames = true;
+  if (scene.shadowMapHolds(view)) {
+    return;
+  }
   glBindFramebuffer(GL_FRAMEBUFFER, scene.shadowFramebuffer);
-  glViewport(0, 0, kShadowMapSize, kShadowMapSize);
+  glViewport(0, 0, scene.shadowSize, scene.shadowSize);
   glDepthMask(GL_TRUE);
   glClear(GL_DEPTH_BUFFER_BIT);
   glEnable(GL_DEPTH_TEST);
@@ -773,8 +885,7 @@ void GlBackend::drawShadowMap(const CameraView& view, RenderStats& stats) {
   }
   glDisable(GL_POLYGON_OFFSET_FILL);
   glCullFace(GL_BACK);
-  scene.shadowViewProj = view.shadowViewProj;
-  scene.shadowDrawnThisFrame = true;
+  scene.rememberShadowMap(view);
 }
 
 void GlBackend::drawSurfaces(const Camera& camera, const CameraView& view, RenderStats& stats) {
@@ -815,6 +926,7 @@ void GlBackend::drawSurfaces(const Camera& camera, const CameraView& view, Rende
     glDisable(GL_BLEND);
   }
   glBindVertexArray(0);
+  glBindSampler(kSurfaceTextureUnit, 0);
   scene.finishTarget(target);
 }
 
@@ -847,6 +959,7 @@ void GlBackend::drawSky(const Camera& camera, const CameraView& view) {
   glDisable(GL_BLEND);
   float rotation[9];
   normalMatrixOf(view.cameraRotation, Vec3::one(), rotation);
+  glBindSampler(kSurfaceTextureUnit, 0);
   float tangentY = std::tan(camera.drawnFieldOfView() * kDegToRad * 0.5f);
   if (environment.skyTexture) {
     drawPanorama(*environment.skyTexture, environment.skyYaw, rotation,

@@ -11,6 +11,7 @@ void Material::describeFields(FieldVisitor& fields) {
   fields("textureOffset", textureOffset);
   fields("textureScroll", textureScroll);
   fields("screenMapped", screenMapped);
+  fields("filtered", filtered);
   fields("unlit", unlit);
   fields("transparent", transparent);
   fields("cutout", cutout);

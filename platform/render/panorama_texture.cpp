@@ -31,22 +31,32 @@ std::shared_ptr<Texture> loadPanorama(const std::filesystem::path& file) {
     Log::error("The sky " + file.string() + " is not a readable file of at most 16 MB");
     return nullptr;
   }
+  // Only the header is read now; the light is decoded the first time the picture is wanted,
+  // so a run that draws nothing never spends the time.
   int width = 0, height = 0, channels = 0;
-  float* light = stbi_loadf(file.string().c_str(), &width, &height, &channels, kRgb);
-  if (!light) {
+  if (!stbi_info(file.string().c_str(), &width, &height, &channels) || width <= 0 || height <= 0) {
     Log::error("The sky " + file.string() + " cannot be read: " + stbi_failure_reason());
     return nullptr;
   }
-  auto texture = std::make_shared<Texture>(width, height);
-  for (int row = 0; row < height; ++row) {
-    for (int x = 0; x < width; ++x) {
-      const float* p = light + (static_cast<std::size_t>(row) * width + x) * kRgb;
-      // Files start with the top row; textures with the bottom one.
-      texture->setPixel(x, height - 1 - row,
-                        {toneMapped(p[0]), toneMapped(p[1]), toneMapped(p[2]), 1.0f});
+  auto texture = std::make_shared<Texture>(width, height, [file](Texture& picture) {
+    int fileWidth = 0, fileHeight = 0, fileChannels = 0;
+    float* light = stbi_loadf(file.string().c_str(), &fileWidth, &fileHeight, &fileChannels, kRgb);
+    if (!light || fileWidth != picture.width() || fileHeight != picture.height()) {
+      Log::error("The sky " + file.string() +
+                 " cannot be read: " + (light ? "its size changed" : stbi_failure_reason()));
+      stbi_image_free(light);
+      return;
     }
-  }
-  stbi_image_free(light);
+    for (int row = 0; row < fileHeight; ++row) {
+      for (int x = 0; x < fileWidth; ++x) {
+        const float* p = light + (static_cast<std::size_t>(row) * fileWidth + x) * kRgb;
+        // Files start with the top row; textures with the bottom one.
+        picture.setPixel(x, fileHeight - 1 - row,
+                         {toneMapped(p[0]), toneMapped(p[1]), toneMapped(p[2]), 1.0f});
+      }
+    }
+    stbi_image_free(light);
+  });
   texture->setFilterMode(FilterMode::bilinear);
   texture->apply();
   return texture;

@@ -115,20 +115,21 @@ std::shared_ptr<Texture> makeParkingSpotTexture(int width, int height) {
 }
 
 std::shared_ptr<Texture> makeGroundDetailTexture(int size) {
-  auto texture = std::make_shared<Texture>(size, size);
-  for (int y = 0; y < size; ++y) {
-    for (int x = 0; x < size; ++x) {
-      float u = static_cast<float>(x) / static_cast<float>(size);
-      float v = static_cast<float>(y) / static_cast<float>(size);
-      float clumps = tilingNoise(u, v, 6, kGroundSeed) * 0.5f +
-                     tilingNoise(u, v, 24, kGroundSeed + 1) * 0.3f +
-                     tilingNoise(u, v, 64, kGroundSeed + 2) * 0.2f;
-      float speck =
-          random01(static_cast<std::uint32_t>(x), static_cast<std::uint32_t>(y), kGroundSeed + 3);
-      float brightness = 0.78f + clumps * 0.26f + (speck - 0.5f) * 0.1f;
-      texture->setPixel(x, y, {brightness, brightness, brightness, 1.0f});
+  auto texture = std::make_shared<Texture>(size, size, [size](Texture& picture) {
+    for (int y = 0; y < size; ++y) {
+      for (int x = 0; x < size; ++x) {
+        float u = static_cast<float>(x) / static_cast<float>(size);
+        float v = static_cast<float>(y) / static_cast<float>(size);
+        float clumps = tilingNoise(u, v, 6, kGroundSeed) * 0.5f +
+                       tilingNoise(u, v, 24, kGroundSeed + 1) * 0.3f +
+                       tilingNoise(u, v, 64, kGroundSeed + 2) * 0.2f;
+        float speck =
+            random01(static_cast<std::uint32_t>(x), static_cast<std::uint32_t>(y), kGroundSeed + 3);
+        float brightness = 0.78f + clumps * 0.26f + (speck - 0.5f) * 0.1f;
+        picture.setPixel(x, y, {brightness, brightness, brightness, 1.0f});
+      }
     }
-  }
+  });
   texture->setFilterMode(FilterMode::bilinear);
   texture->setAnisoLevel(4);
   texture->apply();
@@ -136,39 +137,42 @@ std::shared_ptr<Texture> makeGroundDetailTexture(int size) {
 }
 
 std::shared_ptr<Texture> makeConcreteTexture(int size) {
-  auto texture = std::make_shared<Texture>(size, size, kConcreteColor);
-  for (int y = 0; y < size; ++y) {
-    for (int x = 0; x < size; ++x) {
-      float u = static_cast<float>(x) / static_cast<float>(size);
-      float v = static_cast<float>(y) / static_cast<float>(size);
-      float stains = tilingNoise(u, v, 5, kConcreteSeed) * 0.6f +
-                     tilingNoise(u, v, 20, kConcreteSeed + 1) * 0.4f;
-      float grit =
-          random01(static_cast<std::uint32_t>(x), static_cast<std::uint32_t>(y), kConcreteSeed + 2);
-      // Rain and tyres darken the foot of a wall; each pour leaves a faint line.
-      float foot = 1.0f - 0.22f * mathf::clamp01(1.0f - v * 3.0f);
-      float pour = std::fmod(v * 4.0f, 1.0f) < 0.03f ? 0.9f : 1.0f;
-      float brightness = (0.86f + stains * 0.2f + (grit - 0.5f) * 0.08f) * foot * pour;
-      texture->setPixel(x, y, scaled(kConcreteColor, brightness));
+  auto texture = std::make_shared<Texture>(size, size, [size](Texture& picture) {
+    for (int y = 0; y < size; ++y) {
+      for (int x = 0; x < size; ++x) {
+        float u = static_cast<float>(x) / static_cast<float>(size);
+        float v = static_cast<float>(y) / static_cast<float>(size);
+        float stains = tilingNoise(u, v, 5, kConcreteSeed) * 0.6f +
+                       tilingNoise(u, v, 20, kConcreteSeed + 1) * 0.4f;
+        float grit = random01(static_cast<std::uint32_t>(x), static_cast<std::uint32_t>(y),
+                              kConcreteSeed + 2);
+        // Rain and tyres darken the foot of a wall; each pour leaves a faint line.
+        float foot = 1.0f - 0.22f * mathf::clamp01(1.0f - v * 3.0f);
+        float pour = std::fmod(v * 4.0f, 1.0f) < 0.03f ? 0.9f : 1.0f;
+        float brightness = (0.86f + stains * 0.2f + (grit - 0.5f) * 0.08f) * foot * pour;
+        picture.setPixel(x, y, scaled(kConcreteColor, brightness));
+      }
     }
-  }
+  });
   texture->apply();
   return texture;
 }
 
 std::shared_ptr<Texture> makeContactShadowTexture(int size) {
-  auto texture = std::make_shared<Texture>(size, size, Color::clear());
-  for (int y = 0; y < size; ++y) {
-    for (int x = 0; x < size; ++x) {
-      // Distance from the middle, 1 at the texture's edges, so a stretched quad gives a
-      // rounded oblong under a car.
-      float dx = (static_cast<float>(x) + 0.5f) / static_cast<float>(size) * 2 - 1;
-      float dy = (static_cast<float>(y) + 0.5f) / static_cast<float>(size) * 2 - 1;
-      float reach = std::pow(std::pow(std::fabs(dx), 4.0f) + std::pow(std::fabs(dy), 4.0f), 0.25f);
-      float shade = mathf::clamp01(1.0f - reach);
-      texture->setPixel(x, y, {0, 0, 0, kContactShadowDarkness * shade * shade * (3 - 2 * shade)});
+  auto texture = std::make_shared<Texture>(size, size, [size](Texture& picture) {
+    for (int y = 0; y < size; ++y) {
+      for (int x = 0; x < size; ++x) {
+        // Distance from the middle, 1 at the texture's edges, so a stretched quad gives a
+        // rounded oblong under a car.
+        float dx = (static_cast<float>(x) + 0.5f) / static_cast<float>(size) * 2 - 1;
+        float dy = (static_cast<float>(y) + 0.5f) / static_cast<float>(size) * 2 - 1;
+        float reach =
+            std::pow(std::pow(std::fabs(dx), 4.0f) + std::pow(std::fabs(dy), 4.0f), 0.25f);
+        float shade = mathf::clamp01(1.0f - reach);
+        picture.setPixel(x, y, {0, 0, 0, kContactShadowDarkness * shade * shade * (3 - 2 * shade)});
+      }
     }
-  }
+  });
   texture->setWrapMode(WrapMode::clamp);
   texture->apply();
   return texture;

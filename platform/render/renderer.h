@@ -33,6 +33,7 @@ struct RenderStats {
   int cameras = 0;
   int drawCalls = 0;
   long triangles = 0;
+  // Drawn into the shadow map this frame: 0 when the map already held what it would show.
   int shadowCasters = 0;
 };
 

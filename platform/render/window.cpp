@@ -4,10 +4,11 @@
 #include <SDL2/SDL.h>
 
 #include <algorithm>
-#include <cstring>
+#include <cstdlib>
 
 #include "platform/core/captured_standard_error.h"
 #include "platform/core/log.h"
+#include "platform/render/gl_rasteriser.h"
 #include "platform/render/window_events.h"
 
 namespace platform {
@@ -19,11 +20,6 @@ constexpr int kDepthBits = 24;
 constexpr int kStencilBits = 8;
 // Sleeping is coarse; the last stretch of a capped frame is waited out by polling the clock.
 constexpr double kSpinSeconds = 0.002;
-// A software rasteriser shades every sample on the CPU, so multisampling multiplies the cost of
-// each frame; there the window goes without it. The window is made without it first: on a
-// software rasteriser, where making a context costs the most, that one is kept, and only a real
-// GPU gets a second one with the samples asked for.
-constexpr const char* kSoftwareRasteriserNames[] = {"llvmpipe", "softpipe"};
 
 RawEventListener& rawListener() {
   static RawEventListener listener;
@@ -40,20 +36,6 @@ void setContextAttributes(int multisamples) {
   SDL_GL_SetAttribute(SDL_GL_STENCIL_SIZE, kStencilBits);
   SDL_GL_SetAttribute(SDL_GL_MULTISAMPLEBUFFERS, multisamples > 1 ? 1 : 0);
   SDL_GL_SetAttribute(SDL_GL_MULTISAMPLESAMPLES, multisamples > 1 ? multisamples : 0);
-}
-
-// Needs the context current.
-bool softwareRasteriser() {
-  const GLubyte* name = glGetString(GL_RENDERER);
-  if (!name) {
-    return false;
-  }
-  for (const char* software : kSoftwareRasteriserNames) {
-    if (std::strstr(reinterpret_cast<const char*>(name), software)) {
-      return true;
-    }
-  }
-  return false;
 }
 
 }  // namespace
@@ -107,6 +89,14 @@ struct Window::State {
   }
 };
 
+bool Window::displayAvailable() {
+#if defined(__EMSCRIPTEN__)
+  return true;
+#else
+  return std::getenv("DISPLAY") != nullptr || std::getenv("WAYLAND_DISPLAY") != nullptr;
+#endif
+}
+
 std::unique_ptr<Window> Window::open(const WindowOptions& options, std::string& error) {
   // Graphics drivers looking for a device print their search to standard error.
   CapturedStandardError chatter("video system");
@@ -134,6 +124,10 @@ std::unique_ptr<Window> Window::open(const WindowOptions& options, std::string& 
       height = desktop.h;
     }
   }
+  // A software rasteriser shades every sample on the CPU, so multisampling multiplies the cost
+  // of each frame; there the window goes without it. The window is made without it first: on a
+  // software rasteriser, where making a context costs the most, that one is kept, and only a
+  // real GPU gets a second one with the samples asked for.
   if (!state->makeWindow(options.title, width, height, flags, 0, error)) {
     return nullptr;
   }
@@ -146,7 +140,7 @@ std::unique_ptr<Window> Window::open(const WindowOptions& options, std::string& 
   constexpr bool kMayMultisample = true;
 #endif
   if (kMayMultisample && options.multisamples > 1 &&
-      SDL_GL_MakeCurrent(state->window, state->context) == 0 && !softwareRasteriser()) {
+      SDL_GL_MakeCurrent(state->window, state->context) == 0 && !glSoftwareRasteriser()) {
     // A driver that refuses the samples keeps the window it has.
     SDL_Window* plainWindow = state->window;
     SDL_GLContext plainContext = state->context;

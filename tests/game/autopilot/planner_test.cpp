@@ -36,13 +36,22 @@ Course yardWithPocket() {
   return course;
 }
 
-void expectClearPathIntoSpot(const Plan& plan, const Planner& planner, const Box& spot,
-                             float clearance) {
+// The path leaves from the start, runs on without a jump, keeps the clearance and ends in the
+// spot.
+void expectClearPathIntoSpot(const Plan& plan, const Planner& planner, const Pose& start,
+                             const Box& spot, float clearance) {
   ASSERT_GT(plan.points.size(), 1u);
+  EXPECT_LT(platform::Vec2::distance(plan.points.front().pose.position(), start.position()), 0.01f);
   EXPECT_TRUE(planner.reachesSpot(plan.points.back().pose, spot));
-  for (const PathPoint& p : plan.points) {
+  for (std::size_t i = 0; i < plan.points.size(); ++i) {
+    const PathPoint& p = plan.points[i];
     ASSERT_GE(planner.bodyClearance(p.pose), clearance - 0.02f)
         << "at " << p.pose.x << ", " << p.pose.y << " after " << p.distance << " m";
+    if (i > 0) {
+      ASSERT_LT(platform::Vec2::distance(p.pose.position(), plan.points[i - 1].pose.position()),
+                0.15f)
+          << "after " << p.distance << " m";
+    }
   }
   EXPECT_GE(plan.leastClearance, clearance - 0.02f);
 }
@@ -56,14 +65,35 @@ TEST(Planner, TurnsRoundInATightYardWithTheGearChanged) {
   Plan plan;
   std::string error;
   ASSERT_TRUE(planner.plan(start, course.parkingSpot, plan, error)) << error;
-  expectClearPathIntoSpot(plan, planner, course.parkingSpot, PlannerSettings{}.clearance);
+  expectClearPathIntoSpot(plan, planner, start, course.parkingSpot, PlannerSettings{}.clearance);
   EXPECT_GE(plan.directionChanges, 1);
-  // The path is continuous: no jump between its points.
-  for (std::size_t i = 1; i < plan.points.size(); ++i) {
-    EXPECT_LT(platform::Vec2::distance(plan.points[i].pose.position(),
-                                       plan.points[i - 1].pose.position()),
-              0.15f);
-  }
+}
+
+// A corridor 3 wide runs east into the spot from a yard at its west end. Halfway along, a gap
+// in its south wall opens onto the south yard where the car starts, facing it: wide enough for
+// the car, not for the car and its clearance. The way is round by the corridor's west end.
+Course corridorWithANarrowSideGap() {
+  using namespace fixture;
+  Course course;
+  course.surfaces.push_back(floor(-14, -14, 14, 14));
+  course.obstacles = {wall(-4, 1.5f, 13, 1.5f), wall(-4, -1.5f, 4.8f, -1.5f),
+                      wall(7, -1.5f, 13, -1.5f), wall(13, -1.5f, 13, 1.5f)};
+  course.parkingSpot = spot(12.1f, 0, 90);
+  return course;
+}
+
+TEST(Planner, GoesTheLongWayRoundAGapTooNarrowToPass) {
+  Course course = corridorWithANarrowSideGap();
+  OccupancyGrid grid(course);
+  CarShape car = vantorLike();
+  PlannerSettings settings;
+  settings.maximumExpansions = 20000;
+  Planner planner(grid, car, settings);
+  Pose start{5.9f, -8, kHalfPi};
+  Plan plan;
+  std::string error;
+  ASSERT_TRUE(planner.plan(start, course.parkingSpot, plan, error)) << error;
+  expectClearPathIntoSpot(plan, planner, start, course.parkingSpot, settings.clearance);
 }
 
 TEST(Planner, ParksStraightAheadWithoutReversing) {
@@ -77,8 +107,9 @@ TEST(Planner, ParksStraightAheadWithoutReversing) {
   Planner planner(grid, vantorLike());
   Plan plan;
   std::string error;
-  ASSERT_TRUE(planner.plan({0, -3.3f, kHalfPi}, course.parkingSpot, plan, error)) << error;
-  expectClearPathIntoSpot(plan, planner, course.parkingSpot, PlannerSettings{}.clearance);
+  Pose start{0, -3.3f, kHalfPi};
+  ASSERT_TRUE(planner.plan(start, course.parkingSpot, plan, error)) << error;
+  expectClearPathIntoSpot(plan, planner, start, course.parkingSpot, PlannerSettings{}.clearance);
   EXPECT_EQ(plan.directionChanges, 0);
   EXPECT_EQ(plan.points.back().gear, 1);
   EXPECT_NEAR(plan.length, 14 - 0.4f - 0.25f - 3.45f + 3.3f, 1.0f);

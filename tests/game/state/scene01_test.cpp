@@ -207,6 +207,39 @@ TEST_P(Scene01Test, NoTwoControlsOverlapAndEachTakesTheTouchesOnIt) {
   }
 }
 
+// The rear sensors' display and their caution sit in the top band over the far distance, either
+// side of the stars, clear of every control, the stars and the level's name.
+TEST_P(Scene01Test, TheRearSensorsKeepToTheTopBandClearOfEveryControl) {
+  auto [width, height] = GetParam();
+  platform::InputSystem::current().setScreenSize(width, height);
+  platform::Progress::setInt(keys::kTutorial, 1);
+  ASSERT_TRUE(load("Scene01"));
+  General* general = General::Instance.get().get();
+  engine.runFor(4.2);
+  general->ReverseButton();
+  engine.runFrames(2);
+  ASSERT_TRUE(general->ReverseSensor->activeSelf());
+  platform::UiRect area = controlsArea();
+  platform::Transform& overlay = general->mainControls->transform();
+  for (const char* path : {"DrivingView/ReverseSensor", "DrivingView/CautionImage"}) {
+    platform::UiRect rect = screenRect(path);
+    EXPECT_GE(rect.yMin(), area.y + area.height * 0.7f) << path << " keeps to the top band";
+    EXPECT_TRUE(rect.xMin() >= area.x && rect.xMax() <= area.xMax()) << path;
+    for (const char* top : {"DrivingView/Stars/Star1", "DrivingView/Stars/Star2",
+                            "DrivingView/Stars/Star3", "DrivingView/Stars/LevelName"}) {
+      EXPECT_FALSE(overlap(rect, screenRect(top))) << path << " and " << top;
+    }
+    for (int i = 0; i < overlay.childCount(); ++i) {
+      platform::SceneObject& control = overlay.child(i)->sceneObject();
+      if (control.activeSelf() && control.name() != "Touchpad0") {
+        std::string controlPath = "Controls/" + control.name();
+        EXPECT_FALSE(overlap(rect, screenRect(controlPath.c_str())))
+            << path << " and " << controlPath;
+      }
+    }
+  }
+}
+
 INSTANTIATE_TEST_SUITE_P(AspectRatios, Scene01Test,
                          ::testing::Values(std::pair{1024, 768}, std::pair{1280, 720},
                                            std::pair{2520, 1080}, std::pair{1920, 1080},

@@ -154,6 +154,28 @@ TEST_F(ScreenshotTest, SunlitBoxCastsAShadowUnderTheSky) {
               luminance(at(unshadowed, *scene.camera, kLitGround)), 0.05f);
 }
 
+// The map is drawn again only when what it shows changes: kept while the course stands, it must
+// still follow a caster that moves.
+TEST_F(ScreenshotTest, AStandingSceneKeepsItsShadowMapUntilACasterMoves) {
+  SmallScene scene = buildScene();
+  engine->runFrame();
+  EXPECT_GT(renderer->stats().shadowCasters, 0);
+  engine->runFrame();
+  EXPECT_EQ(renderer->stats().shadowCasters, 0);
+  EXPECT_LT(luminance(at(frame(), *scene.camera, kShadowedGround)),
+            0.75f * luminance(at(frame(), *scene.camera, kLitGround)));
+
+  // The box steps forward onto the lit spot: its shadow leaves the old one.
+  SceneObject* box = engine->find("Box");
+  ASSERT_NE(box, nullptr);
+  box->transform().setPosition({0, 0.5f, -1.6f});
+  engine->runFrame();
+  EXPECT_GT(renderer->stats().shadowCasters, 0);
+  PixelImage moved = frame();
+  EXPECT_LT(luminance(at(moved, *scene.camera, {-1.0f, 0, -1.6f})),
+            0.75f * luminance(at(moved, *scene.camera, kShadowedGround)));
+}
+
 TEST_F(ScreenshotTest, RenderTextureCopyShowsTheSameImage) {
   SmallScene scene = buildScene();
   engine->runFrame();
