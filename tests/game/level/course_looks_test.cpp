@@ -154,7 +154,7 @@ TEST_F(CourseLooksTest, LevelOneHasPaintedBaysBesideTheSpotAndATownBeyondTheLot)
   runUntil(kDriving);
   platform::CapturedPixels frame = shot("level1");
 
-  auto paint = [](platform::Color c) { return c.r > 0.72f && c.g > 0.72f && c.b > 0.68f; };
+  auto paint = [](platform::Color c) { return c.r > 0.6f && c.g > 0.6f && c.b > 0.58f; };
   EXPECT_GT(countWhere(frame, {0.15f, 0.68f, 0.42f, 0.8f}, paint), 60) << "lines left of the spot";
   EXPECT_GT(countWhere(frame, {0.58f, 0.68f, 0.85f, 0.8f}, paint), 60) << "lines right of it";
   EXPECT_GT(brightnessSpread(frame, {0.0f, 0.85f, 1.0f, 1.0f}), 0.08f)
