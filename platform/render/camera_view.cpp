@@ -100,7 +100,8 @@ void normalMatrixOf(Quat rotation, Vec3 scale, float out[9]) {
 void CameraView::gather(const Camera& camera, int shadowMapSize) {
   cameraPosition = camera.transform().position();
   cameraRotation = camera.transform().rotation();
-  viewProj = camera.projectionMatrix() * camera.worldToCameraMatrix();
+  viewProj =
+      camera.projectionMatrix() * Mat4::view(cameraPosition + camera.shakeOffset(), cameraRotation);
   frustum = Frustum::of(viewProj);
   gatherLights();
   placeRenderers(camera);

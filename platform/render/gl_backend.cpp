@@ -63,6 +63,11 @@ bool surfaceVariantBuilt(int variant) {
 
 std::string surfaceFragmentSource(int variant) {
   std::string source = "#version 300 es\n";
+  // Four shadow lookups in place of one cost a software rasteriser a large share of its frame;
+  // there the edges keep the single lookup's two-texel blend.
+  if (!glSoftwareRasteriser()) {
+    source += "#define SOFT_SHADOW_EDGES\n";
+  }
   for (int bit = 0; bit < 4; ++bit) {
     if (variant & (1 << bit)) {
       source += std::string("#define ") + kSurfaceDefines[bit] + "\n";
@@ -82,6 +87,7 @@ void setVec3(GLint location, Vec3 v) {
 struct GlMesh final : GpuResource {
   GLuint vao = 0, vbo = 0, ibo = 0;
   GLsizei indexCount = 0;
+  unsigned shapeVersion = 0;
   std::shared_ptr<bool> contextAlive;
   ~GlMesh() override {
     if (contextAlive && *contextAlive) {
@@ -192,10 +198,10 @@ void applySampling(const Texture& texture, bool hasMips) {
 struct GlBackend::Programs {
   struct Surface {
     GLuint id = 0;
-    GLint model, normalMatrix, viewProj, lightViewProj, texScaleOffset, texture, shadowMap, color,
-        emission, specular, sunDirection, sunColor, shadowStrength, ambientSky, ambientGround,
-        cameraPosition, fogColor, fogDensity, pointCount, pointPosition, pointColor, pointRange,
-        screenMapping;
+    GLint model, normalMatrix, viewProj, lightViewProj, texScaleOffset, texture, shadowMap,
+        shadowTexel, color, emission, specular, sunDirection, sunColor, shadowStrength, ambientSky,
+        ambientGround, cameraPosition, fogColor, fogDensity, pointCount, pointPosition, pointColor,
+        pointRange, screenMapping;
   };
   // By surface_feature bits; id 0 where the combination is not built.
   std::array<Surface, surface_feature::kCombinations> surfaces{};
@@ -234,6 +240,8 @@ struct GlBackend::Scene {
   GLuint whiteTexture = 0;
   GLuint shadowTexture = 0;
   GLuint shadowFramebuffer = 0;
+  // Bound over a texture's own sampling for materials that ask for it filtered.
+  GLuint filteredSampler = 0;
   // The map's side as made, and as this frame's screen wants it.
   int shadowSize = 0;
   int wantedShadowSize = kSmallestShadowMapSize;
@@ -301,6 +309,7 @@ struct GlBackend::Scene {
     glDeleteTextures(1, &whiteTexture);
     glDeleteTextures(1, &shadowTexture);
     glDeleteFramebuffers(1, &shadowFramebuffer);
+    glDeleteSamplers(1, &filteredSampler);
     *contextAlive = false;
   }
 
@@ -396,6 +405,16 @@ struct GlBackend::Scene {
         slot.uploadedVersion == mesh.version()) {
       return buffers;
     }
+    if (buffers && buffers->contextAlive == contextAlive &&
+        buffers->shapeVersion == mesh.shapeVersion()) {
+      // Only the vertices moved: they are written over the buffer they already have.
+      glBindBuffer(GL_ARRAY_BUFFER, buffers->vbo);
+      glBufferSubData(GL_ARRAY_BUFFER, 0,
+                      static_cast<GLsizeiptr>(mesh.vertices().size() * sizeof(Vertex)),
+                      mesh.vertices().data());
+      slot.uploadedVersion = mesh.version();
+      return buffers;
+    }
     if (!buffers || buffers->contextAlive != contextAlive) {
       auto made = std::make_unique<GlMesh>();
       made->contextAlive = contextAlive;
@@ -424,6 +443,7 @@ struct GlBackend::Scene {
     attribute(kColorSlot, 4, offsetof(Vertex, color));
     glBindVertexArray(0);
     buffers->indexCount = static_cast<GLsizei>(mesh.indices().size());
+    buffers->shapeVersion = mesh.shapeVersion();
     slot.uploadedVersion = mesh.version();
     return buffers;
   }
@@ -661,6 +681,7 @@ class SurfaceDraws {
     setVec3(s.sunDirection, view_.sunDirection);
     setColor3(s.sunColor, view_.sunColor, view_.sunIntensity);
     glUniform1f(s.shadowStrength, view_.shadowStrength);
+    glUniform1f(s.shadowTexel, 1.0f / static_cast<float>(std::max(scene_.shadowSize, 1)));
     setColor3(s.ambientSky, environment.ambientSkyColor);
     setColor3(s.ambientGround, environment.ambientGroundColor);
     setVec3(s.cameraPosition, view_.cameraPosition);
@@ -684,6 +705,7 @@ class SurfaceDraws {
                 0.0f);
     glUniform1f(s.specular, m.specular);
     glBindTexture(GL_TEXTURE_2D, scene_.sampledTexture(m.mainTexture.get(), mayShrink(m)));
+    glBindSampler(kSurfaceTextureUnit, m.filtered ? scene_.filteredSampler : 0);
   }
 
   // A texture laid over the screen no larger than the view shows each texel on a pixel or more.
@@ -755,6 +777,7 @@ std::unique_ptr<GlBackend> GlBackend::create(std::string& error) {
     s.sunDirection = surfaceUniform("uSunDirection");
     s.sunColor = surfaceUniform("uSunColor");
     s.shadowStrength = surfaceUniform("uShadowStrength");
+    s.shadowTexel = surfaceUniform("uShadowTexel");
     s.ambientSky = surfaceUniform("uAmbientSky");
     s.ambientGround = surfaceUniform("uAmbientGround");
     s.cameraPosition = surfaceUniform("uCameraPosition");
@@ -809,6 +832,12 @@ std::unique_ptr<GlBackend> GlBackend::create(std::string& error) {
   glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, 1, 1, 0, GL_RGBA, GL_UNSIGNED_BYTE, white);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+
+  glGenSamplers(1, &scene.filteredSampler);
+  glSamplerParameteri(scene.filteredSampler, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+  glSamplerParameteri(scene.filteredSampler, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+  glSamplerParameteri(scene.filteredSampler, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+  glSamplerParameteri(scene.filteredSampler, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
 
   if (!scene.makeShadowMap(kSmallestShadowMapSize)) {
     error = "the shadow map cannot be drawn into on this driver";
@@ -949,6 +978,7 @@ void GlBackend::drawSurfaces(const Camera& camera, const CameraView& view, Rende
     glDisable(GL_BLEND);
   }
   glBindVertexArray(0);
+  glBindSampler(kSurfaceTextureUnit, 0);
   scene.finishTarget(target);
 }
 
@@ -985,6 +1015,7 @@ void GlBackend::drawSky(const Camera& camera, const CameraView& view) {
   }
   float rotation[9];
   normalMatrixOf(view.cameraRotation, Vec3::one(), rotation);
+  glBindSampler(kSurfaceTextureUnit, 0);
   float tangentY = std::tan(camera.drawnFieldOfView() * kDegToRad * 0.5f);
   glUseProgram(sky.id);
   glUniformMatrix3fv(sky.cameraRotation, 1, GL_FALSE, rotation);

@@ -48,6 +48,8 @@ uniform float uSpecular;
 uniform vec3 uSunDirection;
 uniform vec3 uSunColor;
 uniform float uShadowStrength;
+// One texel of the shadow map, in its 0..1 coordinates.
+uniform float uShadowTexel;
 uniform vec3 uAmbientSky;
 uniform vec3 uAmbientGround;
 uniform vec3 uCameraPosition;
@@ -59,6 +61,14 @@ uniform vec3 uPointColor[8];
 uniform float uPointRange[8];
 out vec4 fragColor;
 
+// Bright light rolls off softly into white above the shoulder instead of clipping flat, so a
+// sunlit roof or a lamp's highlight keeps its shape; everything darker is left as it is.
+const float kShoulder = 0.7;
+vec3 toneMapped(vec3 c) {
+  vec3 over = max(c - kShoulder, 0.0);
+  return min(c, kShoulder) + over / (1.0 + over * (1.0 / (1.0 - kShoulder)));
+}
+
 #ifdef SHADOWS
 float sunVisibility(float facing) {
   vec3 p = vShadow.xyz / vShadow.w * 0.5 + 0.5;
@@ -67,8 +77,19 @@ float sunVisibility(float facing) {
   }
   // Surfaces at a grazing angle to the sun need more bias to stay free of acne.
   float bias = mix(0.0015, 0.0004, facing);
-  // One lookup: the comparison sampler already blends the four nearest texels.
-  float lit = texture(uShadowMap, vec3(p.xy, p.z - bias));
+  float depth = p.z - bias;
+#ifdef SOFT_SHADOW_EDGES
+  // Four comparison lookups half a texel apart, each already blending its four nearest
+  // texels: a soft edge three texels wide in place of the map's stair steps.
+  vec2 offset = vec2(0.5, -0.5) * uShadowTexel;
+  float lit = 0.25 * (texture(uShadowMap, vec3(p.xy + offset.xx, depth)) +
+                      texture(uShadowMap, vec3(p.xy + offset.xy, depth)) +
+                      texture(uShadowMap, vec3(p.xy + offset.yx, depth)) +
+                      texture(uShadowMap, vec3(p.xy + offset.yy, depth)));
+#else
+  // One lookup: the comparison sampler blends the four nearest texels.
+  float lit = texture(uShadowMap, vec3(p.xy, depth));
+#endif
   return mix(1.0, lit, uShadowStrength);
 }
 #endif
@@ -114,7 +135,7 @@ void main() {
   }
 #endif
   float haze = 1.0 - exp(-uFogDensity * length(toCamera));
-  fragColor = vec4(mix(color, uFogColor, clamp(haze, 0.0, 1.0)), base.a);
+  fragColor = vec4(toneMapped(mix(color, uFogColor, clamp(haze, 0.0, 1.0))), base.a);
 #endif
 }
 )";

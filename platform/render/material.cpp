@@ -10,6 +10,7 @@ void Material::describeFields(FieldVisitor& fields) {
   fields("textureScale", textureScale);
   fields("textureOffset", textureOffset);
   fields("screenMapped", screenMapped);
+  fields("filtered", filtered);
   fields("unlit", unlit);
   fields("transparent", transparent);
   fields("emission", emission);

@@ -36,6 +36,9 @@ class Material : public Asset {
   // the texture at its own place on the screen (0..1 across the view), through the scale and
   // offset above. What a camera drew into a render texture then lines up with the view.
   bool screenMapped = false;
+  // Sampled bilinearly whatever the texture's own filter mode: a picture kept point-sampled
+  // for its other readers still shows smooth where this surface magnifies it.
+  bool filtered = false;
   bool unlit = false;
   // Blended over what is behind, drawn after every opaque surface, writes no depth.
   bool transparent = false;

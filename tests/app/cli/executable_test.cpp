@@ -107,6 +107,29 @@ TEST_F(ExecutableTest, AStarTotalThatDisagreesWithTheRatingsIsMendedAtStart) {
   EXPECT_EQ(after.out.find("disagreed"), std::string::npos) << after.out;
 }
 
+// A won level's completion, rating and star total reach the file together or not at all: with
+// the file refusing the total, a kill could otherwise find the level completed and unrated.
+TEST_F(ExecutableTest, AWonLevelReachesTheFileWholeOrNotAtAll) {
+  const std::string file = (dataDir / "progress.db").string();
+  RunResult made = capture(
+      "sqlite3 '" + file +
+      "' \"CREATE TABLE progress (key TEXT PRIMARY KEY NOT NULL, kind INTEGER NOT NULL, "
+      "int_value INTEGER, text_value TEXT); CREATE TRIGGER refuse_total BEFORE INSERT ON "
+      "progress WHEN NEW.key = 'PlayerStarAmount' BEGIN SELECT RAISE(ABORT, 'refused'); END\"");
+  ASSERT_EQ(made.status, 0) << made.out;
+  RunResult r = run("--headless --level 1 --inputs '" TIGHT_SPOT_SOURCE_DIR
+                    "/tests/game/vehicle/drive_level1.json' --until-end --seconds 300 "
+                    "--report - --no-analytics --set Tutorial=1 --data-dir '" +
+                    dataDir.string() + "'");
+  ASSERT_EQ(r.status, 0) << r.out;
+  ASSERT_NE(r.out.find("\"outcome\": \"won\""), std::string::npos) << r.out;
+  RunResult dump = capture("sqlite3 '" + file + "' 'select key from progress order by key'");
+  ASSERT_EQ(dump.status, 0) << dump.out;
+  EXPECT_NE(dump.out.find("Tutorial\n"), std::string::npos) << "the other writes were kept";
+  EXPECT_EQ(dump.out.find("LEVEL01"), std::string::npos) << dump.out;
+  EXPECT_EQ(dump.out.find("StarsOfLevelNo1"), std::string::npos) << dump.out;
+}
+
 TEST_F(ExecutableTest, WindowedRunSavesTheFrameAskedFor) {
   std::filesystem::path shot = dataDir / "shot.png";
   RunResult r = run("--scene Scene01 --windowed 320x180 --screenshot '" + shot.string() +

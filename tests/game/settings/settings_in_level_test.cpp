@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
 #include <map>
 #include <string>
 #include <vector>
@@ -96,7 +97,8 @@ constexpr ControlMethod kMethods[] = {&General::ControllerChangeButtons,
 TEST_P(LeftHandedLayoutTest, NoTwoControlsOverlapAndEachTakesTheTouchesOnIt) {
   startLevel(true);
   for (ControlMethod method : kMethods) {
-    (general->*method)();
+    // Through std::invoke: GCC's sanitized build takes `(p->*m)()` here for a null access.
+    std::invoke(method, *general);
     std::vector<platform::Transform*> shown = shownControls();
     ASSERT_GE(shown.size(), 8u);
     for (std::size_t a = 0; a < shown.size(); ++a) {

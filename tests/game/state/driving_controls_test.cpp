@@ -1,3 +1,4 @@
+#include <functional>
 #include <string>
 
 #include "level_fixture.h"
@@ -58,7 +59,8 @@ TEST_P(ControlMethodTest, StoresTheMethodTellsTheCarAndShowsItsControls) {
   general->Brake1->setActive(!c.brake1);
   general->Brake2->setActive(!c.brake2);
 
-  (general->*c.change)();
+  // Through std::invoke: GCC's sanitized build takes `(p->*m)()` here for a null access.
+  std::invoke(c.change, *general);
   EXPECT_EQ(Progress::getInt(keys::kController), c.stored);
   EXPECT_EQ(car->thisController, c.method);
   EXPECT_EQ(active(general->leftButton), c.turnButtons);

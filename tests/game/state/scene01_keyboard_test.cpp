@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
 #include <memory>
 #include <ostream>
 #include <string>
@@ -137,7 +138,8 @@ TEST_P(KeySteering, AHeldKeyTurnsTheFrontWheelsAndLettingGoStraightensThem) {
     GTEST_SKIP() << "this machine tilts for real";
   }
   play();
-  (level->*c.chooseMethod)();
+  // Through std::invoke: GCC's sanitized build takes `(p->*m)()` here for a null access.
+  std::invoke(c.chooseMethod, *level);
   ControllerType chosen = car->thisController;
   auto& feed = platform::InputSystem::current().feed();
   feed.keyDown(c.key);
