@@ -6,6 +6,7 @@
 #include <array>
 #include <cmath>
 #include <cstddef>
+#include <cstdint>
 #include <iterator>
 #include <numbers>
 #include <string>
@@ -46,6 +47,10 @@ constexpr GLuint kNormalSlot = 1;
 constexpr GLuint kUvSlot = 2;
 constexpr GLuint kColorSlot = 3;
 constexpr GLint kSurfaceTextureUnit = 0;
+// How finely the sky's dome is cut: 7.5° a side, where a picture's place taken along a
+// triangle's straight edge stays within a fraction of a texel of the true one.
+constexpr int kSkyDomeRings = 24;
+constexpr int kSkyDomeSegments = 48;
 constexpr GLint kShadowTextureUnit = 1;
 
 // By surface_feature bit.
@@ -222,7 +227,7 @@ struct GlBackend::Programs {
   } sky;
   struct Panorama {
     GLuint id = 0;
-    GLint cameraRotation, viewTangents, texture, yaw;
+    GLint viewProj, texture, yaw;
   } panorama;
   struct Copy {
     GLuint id = 0;
@@ -308,12 +313,73 @@ struct GlBackend::Scene {
 
   ~Scene() {
     releaseScaledScreen();
+    glDeleteVertexArrays(1, &dome.vao);
+    glDeleteBuffers(1, &dome.vbo);
+    glDeleteBuffers(1, &dome.ibo);
     glDeleteVertexArrays(1, &emptyVao);
     glDeleteTextures(1, &whiteTexture);
     glDeleteTextures(1, &shadowTexture);
     glDeleteFramebuffers(1, &shadowFramebuffer);
     glDeleteSamplers(1, &filteredSampler);
     *contextAlive = false;
+  }
+
+  // Directions round the viewer, each with its place in an equirectangular panorama; made the
+  // first time a panorama is drawn.
+  struct SkyDome {
+    GLuint vao = 0, vbo = 0, ibo = 0;
+    GLsizei indexCount = 0;
+  } dome;
+
+  const SkyDome& skyDome() {
+    if (dome.vao) {
+      return dome;
+    }
+    std::vector<float> vertices;
+    vertices.reserve(static_cast<std::size_t>((kSkyDomeRings + 1) * (kSkyDomeSegments + 1) * 5));
+    for (int ring = 0; ring <= kSkyDomeRings; ++ring) {
+      float v = static_cast<float>(ring) / kSkyDomeRings;
+      float latitude = (v - 0.5f) * std::numbers::pi_v<float>;
+      for (int segment = 0; segment <= kSkyDomeSegments; ++segment) {
+        // The seam's column is there twice, at 0 and at 1, so no triangle spans the wrap.
+        float u = static_cast<float>(segment) / kSkyDomeSegments;
+        float longitude = (u - 0.5f) * 2.0f * std::numbers::pi_v<float>;
+        vertices.insert(vertices.end(),
+                        {std::cos(latitude) * std::sin(longitude), std::sin(latitude),
+                         std::cos(latitude) * std::cos(longitude), u, v});
+      }
+    }
+    std::vector<std::uint16_t> indices;
+    const int row = kSkyDomeSegments + 1;
+    for (int ring = 0; ring < kSkyDomeRings; ++ring) {
+      for (int segment = 0; segment < kSkyDomeSegments; ++segment) {
+        auto a = static_cast<std::uint16_t>(ring * row + segment);
+        auto b = static_cast<std::uint16_t>(a + 1);
+        auto c = static_cast<std::uint16_t>(a + row);
+        auto d = static_cast<std::uint16_t>(c + 1);
+        indices.insert(indices.end(), {a, c, b, b, c, d});
+      }
+    }
+    glGenVertexArrays(1, &dome.vao);
+    glGenBuffers(1, &dome.vbo);
+    glGenBuffers(1, &dome.ibo);
+    glBindVertexArray(dome.vao);
+    glBindBuffer(GL_ARRAY_BUFFER, dome.vbo);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(vertices.size() * sizeof(float)),
+                 vertices.data(), GL_STATIC_DRAW);
+    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, dome.ibo);
+    glBufferData(GL_ELEMENT_ARRAY_BUFFER,
+                 static_cast<GLsizeiptr>(indices.size() * sizeof(std::uint16_t)), indices.data(),
+                 GL_STATIC_DRAW);
+    constexpr GLsizei kStride = 5 * sizeof(float);
+    glEnableVertexAttribArray(kPositionSlot);
+    glVertexAttribPointer(kPositionSlot, 3, GL_FLOAT, GL_FALSE, kStride, nullptr);
+    glEnableVertexAttribArray(kUvSlot);
+    glVertexAttribPointer(kUvSlot, 2, GL_FLOAT, GL_FALSE, kStride,
+                          reinterpret_cast<const void*>(3 * sizeof(float)));
+    glBindVertexArray(0);
+    dome.indexCount = static_cast<GLsizei>(indices.size());
+    return dome;
   }
 
   // (Re)makes the shadow map at `size`² texels; false when the driver cannot draw into it.
@@ -741,7 +807,7 @@ std::unique_ptr<GlBackend> GlBackend::create(std::string& error) {
   p.shadow.id = built ? linkProgram(shaders::kShadowVertex, shaders::kShadowFragment, error) : 0;
   p.sky.id = p.shadow.id ? linkProgram(shaders::kSkyVertex, shaders::kSkyFragment, error) : 0;
   p.panorama.id =
-      p.sky.id ? linkProgram(shaders::kSkyVertex, shaders::kSkyPanoramaFragment, error) : 0;
+      p.sky.id ? linkProgram(shaders::kSkyDomeVertex, shaders::kSkyPanoramaFragment, error) : 0;
   p.copy.id =
       p.panorama.id ? linkProgram(shaders::kFullScreenVertex, shaders::kCopyFragment, error) : 0;
   if (!p.copy.id) {
@@ -758,8 +824,7 @@ std::unique_ptr<GlBackend> GlBackend::create(std::string& error) {
   p.sky.sunDirection = skyUniform("uSunDirection");
   p.sky.sunColor = skyUniform("uSunColor");
   p.sky.sunCosine = skyUniform("uSunCosine");
-  p.panorama.cameraRotation = glGetUniformLocation(p.panorama.id, "uCameraRotation");
-  p.panorama.viewTangents = glGetUniformLocation(p.panorama.id, "uViewTangents");
+  p.panorama.viewProj = glGetUniformLocation(p.panorama.id, "uViewProj");
   p.panorama.texture = glGetUniformLocation(p.panorama.id, "uPanorama");
   p.panorama.yaw = glGetUniformLocation(p.panorama.id, "uYaw");
   glUseProgram(p.panorama.id);
@@ -957,15 +1022,14 @@ void GlBackend::drawSky(const Camera& camera, const CameraView& view) {
   glDepthMask(GL_FALSE);
   glDisable(GL_CULL_FACE);
   glDisable(GL_BLEND);
+  if (environment.skyTexture) {
+    drawPanorama(*environment.skyTexture, environment.skyYaw, view.viewProj);
+    return;
+  }
   float rotation[9];
   normalMatrixOf(view.cameraRotation, Vec3::one(), rotation);
   glBindSampler(kSurfaceTextureUnit, 0);
   float tangentY = std::tan(camera.drawnFieldOfView() * kDegToRad * 0.5f);
-  if (environment.skyTexture) {
-    drawPanorama(*environment.skyTexture, environment.skyYaw, rotation,
-                 {tangentY * camera.aspect(), tangentY});
-    return;
-  }
   glUseProgram(sky.id);
   glUniformMatrix3fv(sky.cameraRotation, 1, GL_FALSE, rotation);
   glUniform2f(sky.viewTangents, tangentY * camera.aspect(), tangentY);
@@ -983,17 +1047,16 @@ void GlBackend::drawSky(const Camera& camera, const CameraView& view) {
   glEnable(GL_CULL_FACE);
 }
 
-void GlBackend::drawPanorama(const Texture& panorama, float yawDegrees, const float* rotation,
-                             Vec2 viewTangents) {
+void GlBackend::drawPanorama(const Texture& panorama, float yawDegrees, const Mat4& viewProj) {
   const Programs::Panorama& sky = programs_->panorama;
   glUseProgram(sky.id);
-  glUniformMatrix3fv(sky.cameraRotation, 1, GL_FALSE, rotation);
-  glUniform2f(sky.viewTangents, viewTangents.x, viewTangents.y);
+  glUniformMatrix4fv(sky.viewProj, 1, GL_FALSE, viewProj.m);
   glUniform1f(sky.yaw, yawDegrees / 360.0f);
   glActiveTexture(GL_TEXTURE0 + kSurfaceTextureUnit);
   glBindTexture(GL_TEXTURE_2D, scene_->textureName(&panorama));
-  glBindVertexArray(scene_->emptyVao);
-  glDrawArrays(GL_TRIANGLES, 0, 3);
+  const Scene::SkyDome& dome = scene_->skyDome();
+  glBindVertexArray(dome.vao);
+  glDrawElements(GL_TRIANGLES, dome.indexCount, GL_UNSIGNED_SHORT, nullptr);
   glDepthMask(GL_TRUE);
   glEnable(GL_CULL_FACE);
 }

@@ -224,21 +224,32 @@ void main() {
 }
 )";
 
+// The panorama is laid on a dome of directions round the camera whose corners carry their
+// place in the picture, so a pixel costs one lookup; working the place out from the view ray
+// on every pixel takes an arc tangent and an arc sine, which a software rasteriser pays for on
+// the processor over most of the mirror and the top of the screen.
+const char* const kSkyDomeVertex = R"(#version 300 es
+layout(location = 0) in vec3 aDirection;
+layout(location = 2) in vec2 aUv;
+uniform mat4 uViewProj;
+out vec2 vUv;
+void main() {
+  vUv = aUv;
+  // A direction, not a point (w 0): the dome is round the camera wherever it stands, and
+  // on the far plane, so it shows only where nothing nearer was drawn.
+  gl_Position = (uViewProj * vec4(aDirection, 0.0)).xyww;
+}
+)";
+
 const char* const kSkyPanoramaFragment = R"(#version 300 es
 precision highp float;
-in vec3 vDirection;
+in vec2 vUv;
 uniform sampler2D uPanorama;
 // Turns of the panorama about the vertical, so its sun stands where the scene's does.
 uniform float uYaw;
 out vec4 fragColor;
-const float kInverseTwoPi = 0.15915494;
-const float kInversePi = 0.31830989;
 void main() {
-  vec3 direction = normalize(vDirection);
-  vec2 uv = vec2(atan(direction.x, direction.z) * kInverseTwoPi + 0.5 + uYaw,
-                 0.5 + asin(clamp(direction.y, -1.0, 1.0)) * kInversePi);
-  // The top level only: the wrap at the back of the panorama would pick the smallest mip.
-  fragColor = vec4(textureLod(uPanorama, uv, 0.0).rgb, 1.0);
+  fragColor = vec4(textureLod(uPanorama, vec2(vUv.x + uYaw, vUv.y), 0.0).rgb, 1.0);
 }
 )";
 

@@ -18,6 +18,7 @@ extern const char* const kShadowFragment;
 extern const char* const kSkyVertex;
 extern const char* const kSkyFragment;
 // The sky from a panorama texture in place of the gradient.
+extern const char* const kSkyDomeVertex;
 extern const char* const kSkyPanoramaFragment;
 // A full-screen triangle copying an image.
 extern const char* const kFullScreenVertex;
