@@ -4,6 +4,7 @@
 
 #include "platform/render/material.h"
 #include "platform/render/mesh.h"
+#include "platform/render/obstacle_textures.h"
 #include "platform/render/panorama_texture.h"
 #include "platform/render/procedural_meshes.h"
 #include "platform/render/procedural_textures.h"
@@ -29,6 +30,10 @@ constexpr Vec2 kWaterRepeats{1.0f / 6.0f, 1.0f / 6.0f};
 constexpr Vec2 kWaterDrift{0.04f, 0.025f};
 constexpr float kWaterSpecular = 0.9f;
 constexpr Color kWaterColor{0.1f, 0.26f, 0.36f, 1.0f};
+// Four pairs of bands along a box's length; stripes every quarter of a face; planks once.
+constexpr Vec2 kArmBands{4, 1};
+constexpr Vec2 kWarningRepeats{4, 2};
+constexpr float kObstacleSpecular = 0.15f;
 constexpr Color kLampGlow{0.95f, 0.85f, 0.6f, 1.0f};
 
 template <class T>
@@ -71,6 +76,20 @@ void registerSurroundings() {
   water->specular = kWaterSpecular;
   add(kWaterNormalTexture, water->mainTexture);
   add(kWaterMaterial, water);
+  auto arm = std::make_shared<Material>();
+  arm->mainTexture = makeBarrierBandsTexture();
+  arm->textureScale = kArmBands;
+  arm->specular = kObstacleSpecular;
+  add(kBarrierArmMaterial, arm);
+  auto warning = std::make_shared<Material>();
+  warning->mainTexture = makeWarningStripesTexture();
+  warning->textureScale = kWarningRepeats;
+  warning->specular = kObstacleSpecular;
+  add(kWarningStripesMaterial, warning);
+  auto planks = std::make_shared<Material>();
+  planks->mainTexture = makePlanksTexture();
+  planks->specular = kObstacleSpecular;
+  add(kPlanksMaterial, planks);
   auto lamp = std::make_shared<Material>(kLampGlow);
   lamp->unlit = true;
   add(kLampGlassMaterial, lamp);

@@ -48,6 +48,12 @@ inline constexpr std::string_view kTreeMaterial = "Tree";
 inline constexpr std::string_view kWireFenceMaterial = "WireFence";
 // Rippling water that drifts; a Paint colour gives its tint.
 inline constexpr std::string_view kWaterMaterial = "Water";
+// A barrier's arm in red and white bands, half a metre each on a 4 m arm.
+inline constexpr std::string_view kBarrierArmMaterial = "BarrierArm";
+// Yellow and black warning stripes.
+inline constexpr std::string_view kWarningStripesMaterial = "WarningStripes";
+// Wooden boards along a plank; a Paint colour gives the wood its tone.
+inline constexpr std::string_view kPlanksMaterial = "Planks";
 // The glowing glass of a street lamp.
 inline constexpr std::string_view kLampGlassMaterial = "LampGlass";
 // Shows its texture as it is: full-screen copies, glowing signs.
