@@ -106,6 +106,7 @@ void ReflectionManager::RenderReflection() {
     return;
   }
   camera->copyFrom(*MainCamera);
+  camera->setCullingMask(camera->cullingMask() & ~(1 << kUnmirroredLayer));
   const platform::Transform& view = MainCamera->transform();
   Pose pose = mirrored(PlaneSurface->transform(), {view.position(), view.forward(), view.up()});
   platform::Transform& mirror = ReflectionCamera->transform();

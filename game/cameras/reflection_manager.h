@@ -37,6 +37,9 @@ class ReflectionManager final : public platform::Component, public platform::Aft
   // How strongly the floor shows the mirrored scene: a polished car-park floor, not a lake.
   static constexpr float kMirrorOpacity = 0.15f;
   static constexpr const char* kFloorMirrorName = "FloorMirror";
+  // What stands on this layer is left out of the mirror: the town round a course, which the
+  // faint mirror would show at the cost of drawing it all a second time.
+  static constexpr int kUnmirroredLayer = 13;
 
   struct TextureSize {
     int width = 0;

@@ -7,6 +7,7 @@
 #include <memory>
 #include <string>
 
+#include "game/cameras/reflection_manager.h"
 #include "game/level/course_plan.h"
 #include "game/vehicle/get_ground_hit_script.h"
 #include "platform/core/asset.h"
@@ -63,7 +64,14 @@ constexpr float kBayPitch = 2.7f;
 constexpr int kBaysEachSide = 3;
 constexpr float kLineHalfWidth = 0.07f;
 constexpr float kLineMetresPerRepeat = 2.0f;
-constexpr float kPaintLift = 0.004f;
+// Paint lies this far over the highest plane laid on the floor.
+constexpr float kPaintLift = 0.002f;
+// Lanes: asphalt at most this wide and this many times as long as wide; their edge lines lie
+// this far in from the edges and are painted in pieces this long where the way is clear.
+constexpr float kWidestLane = 12.0f;
+constexpr float kLaneShape = 2.5f;
+constexpr float kLaneLineInset = 0.35f;
+constexpr float kLanePiece = 1.0f;
 // Painted lines keep this far from anything solid and from the floor's edge.
 constexpr float kClearOfSolids = 0.5f;
 
@@ -402,9 +410,8 @@ void housesAlong(const CoursePlan& plan, const HouseRow& row, Chance& chance, Dr
   }
 }
 
-// Bays painted beside each marked one, as far as the floor is clear of anything solid.
-void bayLines(const CoursePlan& plan, Dressing& out) {
-  const PlanRect clearFloor = plan.floor.grown(-kClearOfSolids);
+// Where paint may not go: near anything solid and over a marked bay.
+std::vector<PlanRect> keptClearOfPaint(const CoursePlan& plan) {
   std::vector<PlanRect> keepOff;
   for (const PlanRect& solid : plan.solids) {
     keepOff.push_back(solid.grown(kClearOfSolids));
@@ -414,12 +421,18 @@ void bayLines(const CoursePlan& plan, Dressing& out) {
                           .grown(bay.halfWidth + kLineHalfWidth);
     keepOff.push_back(marked);
   }
+  return keepOff;
+}
+
+// Bays painted beside each marked one, as far as the floor is clear of anything solid.
+void bayLines(const CoursePlan& plan, const std::vector<PlanRect>& keepOff, Dressing& out) {
+  const PlanRect clearFloor = plan.floor.grown(-kClearOfSolids);
   for (const PlanBay& bay : plan.bays) {
     for (float side : {-1.0f, 1.0f}) {
       for (int k = 1; k <= kBaysEachSide; ++k) {
         float offset = bay.halfWidth + static_cast<float>(k) * kBayPitch;
         Vec3 centre = bay.centre + bay.across * (side * offset);
-        centre.y = plan.floorTop + kPaintLift;
+        centre.y = plan.surfaceTop + kPaintLift;
         PlanRect line = footprintOfStripe(centre, bay.along, bay.halfLength);
         if (!clearFloor.contains(line) || overlapsAny(line, keepOff)) {
           break;
@@ -430,13 +443,60 @@ void bayLines(const CoursePlan& plan, Dressing& out) {
   }
 }
 
+// One edge line of a lane from `from` along `along` for `length`, painted in the runs of pieces
+// that keep clear of anything solid and of the bays.
+void edgeLine(Vec3 from, Vec3 along, float length, const std::vector<PlanRect>& keepOff,
+              Dressing& out) {
+  int pieces = static_cast<int>(length / kLanePiece);
+  int runStart = -1;
+  auto paintRun = [&](int first, int end) {
+    float half = static_cast<float>(end - first) * kLanePiece * 0.5f;
+    Vec3 centre = from + along * (static_cast<float>(first) * kLanePiece + half);
+    stripe(out.paint, centre, along, half);
+  };
+  for (int i = 0; i <= pieces; ++i) {
+    bool clear = false;
+    if (i < pieces) {
+      Vec3 centre = from + along * ((static_cast<float>(i) + 0.5f) * kLanePiece);
+      clear = !overlapsAny(footprintOfStripe(centre, along, kLanePiece * 0.5f), keepOff);
+    }
+    if (clear && runStart < 0) {
+      runStart = i;
+    } else if (!clear && runStart >= 0) {
+      paintRun(runStart, i);
+      runStart = -1;
+    }
+  }
+}
+
+// Asphalt laid as a lane, much longer than it is wide, gets a line along each of its long
+// edges, a little in from them.
+void laneLines(const CoursePlan& plan, const std::vector<PlanRect>& keepOff, Dressing& out) {
+  const float y = plan.surfaceTop + kPaintLift;
+  for (const PlanRect& lane : plan.asphalt) {
+    bool alongZ = lane.depth() >= lane.width();
+    float length = alongZ ? lane.depth() : lane.width();
+    float width = alongZ ? lane.width() : lane.depth();
+    if (width > kWidestLane || length < kLaneShape * width) {
+      continue;
+    }
+    Vec3 along = alongZ ? Vec3{0, 0, 1} : Vec3{1, 0, 0};
+    for (float side : {-1.0f, 1.0f}) {
+      float offset = width * 0.5f - kLaneLineInset;
+      Vec3 from = alongZ ? Vec3{(lane.minX + lane.maxX) * 0.5f + side * offset, y, lane.minZ}
+                         : Vec3{lane.minX, y, (lane.minZ + lane.maxZ) * 0.5f + side * offset};
+      edgeLine(from, along, length, keepOff, out);
+    }
+  }
+}
+
 void addPart(platform::Engine& engine, platform::Transform& parent, const char* name,
              MeshBuilder& mesh, std::string_view material, bool castShadows = false) {
   if (mesh.triangleCount() == 0) {
     return;
   }
-
   platform::SceneObject& part = engine.createObject(name, &parent);
+  part.setLayer(ReflectionManager::kUnmirroredLayer);
   auto& renderer = part.addComponent<platform::MeshRenderer>(
       mesh.build(), platform::AssetLibrary::load<platform::Material>(material));
   renderer.setCastShadows(castShadows);
@@ -470,7 +530,9 @@ void CourseDressing::dress(const CoursePlan& plan) {
   kerbAndPavement(plan, parts);
   lamps(plan, parts);
   fenceRound(plan, parts);
-  bayLines(plan, parts);
+  std::vector<PlanRect> keepOff = keptClearOfPaint(plan);
+  bayLines(plan, keepOff, parts);
+  laneLines(plan, keepOff, parts);
   if (surroundings) {
     treesRound(plan, chance, parts);
     housesAlong(plan, kNearRow, chance, parts);

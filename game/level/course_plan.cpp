@@ -58,6 +58,7 @@ void readCollider(const platform::BoxCollider& box, std::string_view floorTag, C
   float top = t.transformPoint(box.center() + Vec3{0, box.size().y * 0.5f, 0}).y;
   plan.floor = plan.hasFloor ? joined(plan.floor, rect) : rect;
   plan.floorTop = plan.hasFloor ? std::max(plan.floorTop, top) : top;
+  plan.surfaceTop = plan.floorTop;
   plan.hasFloor = true;
 }
 
@@ -72,6 +73,7 @@ void readSurface(const platform::MeshRenderer& renderer, std::string_view asphal
   PlanRect rect = footprint(t, Vec3::zero(), side);
   if (!look->transparent && std::fabs(t.position().y - plan.floorTop) < kOnFloor) {
     plan.surfaces.push_back(rect);
+    plan.surfaceTop = std::max(plan.surfaceTop, t.position().y);
   }
   if (look->name() == asphaltMaterial) {
     plan.asphalt.push_back(rect);

@@ -37,6 +37,8 @@ struct CoursePlan {
   // Everything the floor colliders cover; empty when the layout has none.
   PlanRect floor;
   float floorTop = 0;
+  // The highest of the planes laid on the floor: paint goes over it.
+  float surfaceTop = 0;
   bool hasFloor = false;
   std::vector<PlanRect> asphalt;
   // Every opaque plane laid on the floor, whatever it shows.

@@ -128,6 +128,35 @@ TEST_F(CourseDressingTest, BaysArePaintedBesideTheMarkedOneWhereTheFloorIsClear)
   EXPECT_TRUE(standingOnTheFloor(layout, plan).empty());
 }
 
+// A lane 5 m wide and 30 m long on a lot, a wall standing by its left edge over its first half:
+// the right edge is lined all along, the left only past the wall.
+TEST_F(CourseDressingTest, ALaneIsLinedAlongItsEdgesExceptWhereAWallStandsByIt) {
+  SceneObject& layout = scene.engine.createObject("Course");
+  layout.setActive(false);
+  box("Floor", layout, {0, -0.5f, 0}, {40, 1, 40}, std::string(GetGroundHitScript::kFloorTag));
+  plane("Yard", layout, {0, 0.002f, 0}, {4, 1, 4}, platform::built_in::kGroundMaterial);
+  plane("Lane", layout, {0, 0.004f, 0}, {0.5f, 1, 3}, platform::built_in::kAsphaltMaterial);
+  box("Wall", layout, {-2.8f, 0.4f, -7.5f}, {0.3f, 0.8f, 15});
+  layout.addComponent<CourseDressing>();
+  layout.setActive(true);
+
+  float rightFrom = 1e9f, rightTo = -1e9f, leftFrom = 1e9f, leftTo = -1e9f;
+  for (const platform::MeshRenderer* renderer : dressingOf(layout)) {
+    if (renderer->material()->name() != platform::built_in::kPaintedLineMaterial) {
+      continue;
+    }
+    for (const platform::Vertex& v : renderer->mesh()->vertices()) {
+      bool right = v.position.x > 0;
+      (right ? rightFrom : leftFrom) = std::min(right ? rightFrom : leftFrom, v.position.z);
+      (right ? rightTo : leftTo) = std::max(right ? rightTo : leftTo, v.position.z);
+    }
+  }
+  EXPECT_NEAR(rightFrom, -15, 1e-3f);
+  EXPECT_NEAR(rightTo, 15, 1e-3f);
+  EXPECT_GT(leftFrom, 0.0f) << "nothing painted beside the wall";
+  EXPECT_NEAR(leftTo, 15, 1e-3f);
+}
+
 // Every shipped layout, dressed as the game shows it: the same colliders before and after, so
 // the physics, the recorded drives and the autopilot's course are what they were; houses, trees,
 // lamps and fences all outside the floor.
