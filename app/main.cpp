@@ -330,7 +330,7 @@ std::optional<int> Run::start(int argc, char** argv) {
   if (!options.headless) {
     // Said before the video system is asked, so this one line is all a player without a
     // display reads.
-    if (!driverChosen && !std::getenv("DISPLAY") && !std::getenv("WAYLAND_DISPLAY")) {
+    if (!driverChosen && !platform::Window::displayAvailable()) {
       return fail(kNoDisplayLine);
     }
     std::string error;

@@ -129,7 +129,7 @@ function nativeRun(executable, screen, scene, seconds) {
 }
 
 function row(cells) {
-  return cells.map((cell, index) => String(cell).padEnd(index === 0 ? 34 : 12)).join('');
+  return cells.map((cell, index) => String(cell).padEnd(index === 0 ? 46 : 14)).join('');
 }
 
 async function main() {

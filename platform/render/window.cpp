@@ -4,6 +4,7 @@
 #include <SDL2/SDL.h>
 
 #include <algorithm>
+#include <cstdlib>
 
 #include "platform/core/captured_standard_error.h"
 #include "platform/core/log.h"
@@ -87,6 +88,14 @@ struct Window::State {
     SDL_QuitSubSystem(SDL_INIT_VIDEO);
   }
 };
+
+bool Window::displayAvailable() {
+#if defined(__EMSCRIPTEN__)
+  return true;
+#else
+  return std::getenv("DISPLAY") != nullptr || std::getenv("WAYLAND_DISPLAY") != nullptr;
+#endif
+}
 
 std::unique_ptr<Window> Window::open(const WindowOptions& options, std::string& error) {
   // Graphics drivers looking for a device print their search to standard error.

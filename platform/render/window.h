@@ -36,6 +36,9 @@ class Window {
  public:
   // Null, with the reason in `error`, when no window or no GL ES 3.0 context can be made.
   static std::unique_ptr<Window> open(const WindowOptions& options, std::string& error);
+  // Whether there is a display to open a window on: an X or Wayland display named by the
+  // environment, or the page around the game in a browser.
+  static bool displayAvailable();
   ~Window();
   Window(const Window&) = delete;
   Window& operator=(const Window&) = delete;

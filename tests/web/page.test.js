@@ -401,3 +401,15 @@ test('a browser without WebGL 2 gets a message, not a blank page', async () => {
     await context.close();
   }
 });
+
+test('a screen of 3 device pixels a CSS pixel is drawn at 2', async () => {
+  const context = await browser.newContext({ viewport: { width: 422, height: 195 }, deviceScaleFactor: 3, isMobile: true, hasTouch: true });
+  try {
+    const page = await open(context, ['--seconds', '2']);
+    const drawn = await page.evaluate(() => ({ ratio: window.tightSpot.pixelRatio, width: document.getElementById('canvas').width, css: innerWidth }));
+    assert.equal(drawn.ratio, 2);
+    assert.equal(drawn.width, 2 * drawn.css, JSON.stringify(drawn));
+  } finally {
+    await context.close();
+  }
+});
