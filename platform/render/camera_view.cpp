@@ -49,7 +49,11 @@ int surfaceFeaturesOf(const Material& material, bool receivesShadows, float shad
     return kUnlit;
   }
   int features = 0;
-  if (material.specular > 0) {
+  if (material.water) {
+    features |= kWater | kSpecular;
+  } else if (material.cutout) {
+    features |= kCutout;
+  } else if (material.specular > 0) {
     features |= kSpecular;
   }
   if (receivesShadows && shadowStrength > 0) {

@@ -13,6 +13,7 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/core/engine.h"
 #include "platform/core/log.h"
 #include "platform/core/scene_object.h"
 #include "platform/core/transform.h"
@@ -53,12 +54,22 @@ constexpr int kSkyDomeSegments = 48;
 constexpr GLint kShadowTextureUnit = 1;
 
 // By surface_feature bit.
-constexpr const char* kSurfaceDefines[] = {"UNLIT", "SPECULAR", "SHADOWS", "POINT_LIGHTS"};
+constexpr const char* kSurfaceDefines[] = {"UNLIT",        "SPECULAR", "SHADOWS",
+                                           "POINT_LIGHTS", "CUTOUT",   "WATER"};
 static_assert(kMaxViewPointLights == shaders::kMaxPointLights);
+static_assert(1 << std::size(kSurfaceDefines) == surface_feature::kCombinations);
 
-// An unlit surface ignores every light, so it has one variant only.
+// An unlit surface ignores every light, so it has one variant only. Water is always shiny and
+// cut-out surfaces never are, so only those pairings are built.
 bool surfaceVariantBuilt(int variant) {
-  return (variant & surface_feature::kUnlit) == 0 || variant == surface_feature::kUnlit;
+  using namespace surface_feature;
+  if (variant & kUnlit) {
+    return variant == kUnlit;
+  }
+  if (variant & kWater) {
+    return (variant & kCutout) == 0 && (variant & kSpecular) != 0;
+  }
+  return (variant & kCutout) == 0 || (variant & kSpecular) == 0;
 }
 
 std::string surfaceFragmentSource(int variant) {
@@ -68,7 +79,7 @@ std::string surfaceFragmentSource(int variant) {
   if (!glSoftwareRasteriser()) {
     source += "#define SOFT_SHADOW_EDGES\n";
   }
-  for (int bit = 0; bit < 4; ++bit) {
+  for (int bit = 0; bit < static_cast<int>(std::size(kSurfaceDefines)); ++bit) {
     if (variant & (1 << bit)) {
       source += std::string("#define ") + kSurfaceDefines[bit] + "\n";
     }
@@ -698,8 +709,10 @@ class SurfaceDraws {
   void bindMaterial(const GlBackend::Programs::Surface& s, const Material& m) {
     glUniform4f(s.color, m.color.r, m.color.g, m.color.b, m.color.a);
     setColor3(s.emission, m.emission);
-    glUniform4f(s.texScaleOffset, m.textureScale.x, m.textureScale.y, m.textureOffset.x,
-                m.textureOffset.y);
+    const auto moved = static_cast<float>(Time::time());
+    glUniform4f(s.texScaleOffset, m.textureScale.x, m.textureScale.y,
+                m.textureOffset.x + m.textureScroll.x * moved,
+                m.textureOffset.y + m.textureScroll.y * moved);
     glUniform4f(s.screenMapping, m.screenMapped ? 1.0f : 0.0f,
                 1.0f / static_cast<float>(targetWidth_), 1.0f / static_cast<float>(targetHeight_),
                 0.0f);

@@ -99,7 +99,20 @@ void main() {
   if (uScreenMapping.x > 0.5) {
     uv = gl_FragCoord.xy * uScreenMapping.yz * uTexScaleOffset.xy + uTexScaleOffset.zw;
   }
+#ifdef WATER
+  // Laid out by the world's metres, so a pond and a lake ripple alike; the ripples twice, the
+  // second set turned a quarter and finer, so as both drift the pattern never repeats itself.
+  uv = vWorld.xz * uTexScaleOffset.xy + uTexScaleOffset.zw;
+  vec2 ripples = texture(uTexture, uv).xy + texture(uTexture, vec2(-uv.y, uv.x) * 1.7).xy - 1.0;
+  vec4 base = uColor * vColor;
+#else
   vec4 base = uColor * vColor * texture(uTexture, uv);
+#endif
+#ifdef CUTOUT
+  if (base.a < 0.5) {
+    discard;
+  }
+#endif
 #ifdef UNLIT
   fragColor = vec4(base.rgb + uEmission, base.a);
 #else
@@ -107,6 +120,9 @@ void main() {
   if (!gl_FrontFacing) {
     n = -n;
   }
+#ifdef WATER
+  n = normalize(vec3(ripples.x * 0.6, 1.0, ripples.y * 0.6));
+#endif
   float facing = max(dot(n, uSunDirection), 0.0);
 #ifdef SHADOWS
   float visible = facing > 0.0 ? sunVisibility(facing) : 1.0;
@@ -133,6 +149,11 @@ void main() {
     vec3 halfway = normalize(uSunDirection + normalize(toCamera));
     color += uSunColor * pow(max(dot(n, halfway), 0.0), 32.0) * uSpecular * visible;
   }
+#endif
+#ifdef WATER
+  // Water mirrors the sky's haze, the more so the lower it is seen.
+  float fresnel = 0.1 + 0.75 * pow(1.0 - max(dot(n, normalize(toCamera)), 0.0), 4.0);
+  color = mix(color, uFogColor, fresnel);
 #endif
   float haze = 1.0 - exp(-uFogDensity * length(toCamera));
   fragColor = vec4(toneMapped(mix(color, uFogColor, clamp(haze, 0.0, 1.0))), base.a);
