@@ -3,6 +3,7 @@
 #include "game/autopilot/autopilot.h"
 #include "game/cameras/camera_components.h"
 #include "game/controls/control_components.h"
+#include "game/effects/effects_components.h"
 #include "game/garage/garage_components.h"
 #include "game/level/general.h"
 #include "game/level/level_components.h"
@@ -35,6 +36,7 @@ void registerComponents(platform::ComponentRegistry& registry) {
   registerMechanicsComponents(registry);
   registerControlComponents(registry);
   registerVehicleComponents(registry);
+  registerEffectsComponents(registry);
   registerGarageComponents(registry);
   registerTutorialComponents(registry);
   registerMenuComponents(registry);

@@ -67,6 +67,9 @@ void ReflectionManager::showOnFloor() {
   auto look = std::make_shared<platform::Material>();
   look->mainTexture = floorTexture_;
   look->screenMapped = true;
+  // The half-sized picture is magnified across the floor: filtered, it is a soft reflection
+  // in place of a mosaic, while the texture itself keeps its point sampling.
+  look->filtered = true;
   look->textureScale = kFloorTextureScale;
   look->textureOffset = kFloorTextureOffset;
   look->unlit = true;  // the mirrored scene was lit when it was drawn

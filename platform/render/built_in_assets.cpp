@@ -4,9 +4,11 @@
 
 #include "platform/render/material.h"
 #include "platform/render/mesh.h"
+#include "platform/render/obstacle_textures.h"
 #include "platform/render/panorama_texture.h"
 #include "platform/render/procedural_meshes.h"
 #include "platform/render/procedural_textures.h"
+#include "platform/render/surroundings_textures.h"
 #include "platform/render/texture.h"
 
 namespace platform {
@@ -21,11 +23,76 @@ constexpr float kPaintSpecular = 0.1f;
 constexpr Vec2 kGroundRepeats{4, 4};
 constexpr float kGroundSpecular = 0.02f;
 constexpr float kConcreteSpecular = 0.05f;
+// Walls, roofs and posts are matt: the cheapest lit surface, and most of a town on screen.
+constexpr float kFacadeSpecular = 0;
+// Ripples repeat every 6 m and drift about 0.25 m a second.
+constexpr Vec2 kWaterRepeats{1.0f / 6.0f, 1.0f / 6.0f};
+constexpr Vec2 kWaterDrift{0.04f, 0.025f};
+constexpr float kWaterSpecular = 0.9f;
+constexpr Color kWaterColor{0.1f, 0.26f, 0.36f, 1.0f};
+// Four pairs of bands along a box's length; stripes every quarter of a face; planks once.
+constexpr Vec2 kArmBands{4, 1};
+constexpr Vec2 kWarningRepeats{4, 2};
+constexpr float kObstacleSpecular = 0.15f;
+constexpr Color kLampGlow{0.95f, 0.85f, 0.6f, 1.0f};
 
 template <class T>
 void add(std::string_view name, std::shared_ptr<T> asset) {
   asset->setName(std::string(name));
   AssetLibrary::add(std::string(T::kAssetKind), std::move(asset));
+}
+
+void registerSurroundings() {
+  using namespace built_in;
+  auto verge = std::make_shared<Material>();
+  verge->mainTexture = makeGroundDetailTexture();
+  verge->mainTexture->setFilterMode(FilterMode::trilinear);
+  verge->mainTexture->setAnisoLevel(1);
+  verge->textureScale = kGroundRepeats;
+  verge->specular = 0;
+  add(kVergeMaterial, verge);
+  auto facade = std::make_shared<Material>();
+  facade->mainTexture = makeFacadeTexture();
+  facade->specular = kFacadeSpecular;
+  add(kFacadeTexture, facade->mainTexture);
+  add(kFacadeMaterial, facade);
+  auto tree = std::make_shared<Material>();
+  tree->mainTexture = makeTreeTexture();
+  tree->cutout = true;
+  tree->specular = 0;
+  add(kTreeTexture, tree->mainTexture);
+  add(kTreeMaterial, tree);
+  auto fence = std::make_shared<Material>();
+  fence->mainTexture = makeWireFenceTexture();
+  fence->cutout = true;
+  fence->specular = 0;
+  add(kWireFenceTexture, fence->mainTexture);
+  add(kWireFenceMaterial, fence);
+  auto water = std::make_shared<Material>(kWaterColor);
+  water->mainTexture = makeWaterNormalTexture();
+  water->water = true;
+  water->textureScale = kWaterRepeats;
+  water->textureScroll = kWaterDrift;
+  water->specular = kWaterSpecular;
+  add(kWaterNormalTexture, water->mainTexture);
+  add(kWaterMaterial, water);
+  auto arm = std::make_shared<Material>();
+  arm->mainTexture = makeBarrierBandsTexture();
+  arm->textureScale = kArmBands;
+  arm->specular = kObstacleSpecular;
+  add(kBarrierArmMaterial, arm);
+  auto warning = std::make_shared<Material>();
+  warning->mainTexture = makeWarningStripesTexture();
+  warning->textureScale = kWarningRepeats;
+  warning->specular = kObstacleSpecular;
+  add(kWarningStripesMaterial, warning);
+  auto planks = std::make_shared<Material>();
+  planks->mainTexture = makePlanksTexture();
+  planks->specular = kObstacleSpecular;
+  add(kPlanksMaterial, planks);
+  auto lamp = std::make_shared<Material>(kLampGlow);
+  lamp->unlit = true;
+  add(kLampGlassMaterial, lamp);
 }
 
 }  // namespace
@@ -88,6 +155,7 @@ void registerBuiltInRenderAssets() {
   contact->specular = 0;
   add(kContactShadowTexture, contact->mainTexture);
   add(kContactShadowMaterial, contact);
+  registerSurroundings();
   auto unlit = std::make_shared<Material>();
   unlit->unlit = true;
   add(kUnlitMaterial, unlit);

@@ -70,6 +70,11 @@ class Camera final : public Component {
     targetTexture_ = std::move(texture);
   }
 
+  // The picture is drawn from this far off the camera's position (world units) while its
+  // transform, and everything that asks where the camera looks, stays put: a shaken view.
+  Vec3 shakeOffset() const { return shakeOffset_; }
+  void setShakeOffset(Vec3 offset) { shakeOffset_ = offset; }
+
   // Takes every setting of `other` (field of view, clip planes, clearing, depth, culling mask,
   // target texture); keeps its own transform and enabled state.
   void copyFrom(const Camera& other);
@@ -102,6 +107,7 @@ class Camera final : public Component {
   float depth_ = 0;
   int cullingMask_ = kEveryLayer;
   std::shared_ptr<RenderTexture> targetTexture_;
+  Vec3 shakeOffset_;
   bool registered_ = false;
 
   friend class Renderer;

@@ -20,6 +20,17 @@ namespace {
 constexpr float kShadowDepthRange = 150.0f;
 // Share of the shadow distance ahead of the camera where the shadowed area is centred.
 constexpr float kShadowCentreAhead = 0.4f;
+// The map closes around what casts into it in steps of this many metres, so its texels keep
+// their size while the same things are in view.
+constexpr float kShadowFitStep = 2.0f;
+// It closes in only where the casters gather in a small part of the area (a car on show, a row
+// of parked cars): on a course, where cones and walls come and go at the edges, a map that
+// changed its size with them would make every shadow's edge shimmer.
+constexpr float kShadowFitShare = 0.3f;
+// A caster this wide and this thin is a floor: it shadows only what lies under it, so the map
+// need not reach across all of it.
+constexpr float kFloorCasterRadius = 10.0f;
+constexpr float kFloorCasterHeight = 0.5f;
 
 // What a renderer without a material is drawn with.
 const Material& defaultMaterial() {
@@ -38,7 +49,11 @@ int surfaceFeaturesOf(const Material& material, bool receivesShadows, float shad
     return kUnlit;
   }
   int features = 0;
-  if (material.specular > 0) {
+  if (material.water) {
+    features |= kWater | kSpecular;
+  } else if (material.cutout) {
+    features |= kCutout;
+  } else if (material.specular > 0) {
     features |= kSpecular;
   }
   if (receivesShadows && shadowStrength > 0) {
@@ -48,6 +63,22 @@ int surfaceFeaturesOf(const Material& material, bool receivesShadows, float shad
     features |= kPointLights;
   }
   return features;
+}
+
+bool isFloor(const PlacedRenderer& p) {
+  if (p.radius < kFloorCasterRadius) {
+    return false;
+  }
+  Vec3 lo = p.mesh->boundsMin();
+  Vec3 hi = p.mesh->boundsMax();
+  float bottom = 0, top = 0;
+  for (int corner = 0; corner < 8; ++corner) {
+    Vec3 local{corner & 1 ? hi.x : lo.x, corner & 2 ? hi.y : lo.y, corner & 4 ? hi.z : lo.z};
+    float y = p.model.transformPoint(local).y;
+    bottom = corner == 0 ? y : std::min(bottom, y);
+    top = corner == 0 ? y : std::max(top, y);
+  }
+  return top - bottom < kFloorCasterHeight;
 }
 
 }  // namespace
@@ -100,7 +131,8 @@ void normalMatrixOf(Quat rotation, Vec3 scale, float out[9]) {
 void CameraView::gather(const Camera& camera, int shadowMapSize) {
   cameraPosition = camera.transform().position();
   cameraRotation = camera.transform().rotation();
-  viewProj = camera.projectionMatrix() * camera.worldToCameraMatrix();
+  viewProj =
+      camera.projectionMatrix() * Mat4::view(cameraPosition + camera.shakeOffset(), cameraRotation);
   frustum = Frustum::of(viewProj);
   gatherLights();
   placeRenderers(camera);
@@ -191,20 +223,44 @@ void CameraView::fitShadows(int shadowMapSize) {
   Vec3 centre = cameraPosition +
                 cameraRotation * Vec3::forward() * (sun->shadowDistance() * kShadowCentreAhead);
   Vec3 c = lightView.transformPoint(centre);
-  // Whole texels only, so the shadows' edges do not crawl as the camera moves.
-  float texel = 2.0f * radius / static_cast<float>(shadowMapSize);
-  c.x = std::floor(c.x / texel) * texel;
-  c.y = std::floor(c.y / texel) * texel;
-  shadowViewProj = Mat4::orthographic(c.x - radius, c.x + radius, c.y - radius, c.y + radius,
-                                      c.z - kShadowDepthRange, c.z + kShadowDepthRange) *
-                   lightView;
-  const Frustum sunFrustum = Frustum::of(shadowViewProj);
+  const Frustum viewBox =
+      Frustum::of(Mat4::orthographic(c.x - radius, c.x + radius, c.y - radius, c.y + radius,
+                                     c.z - kShadowDepthRange, c.z + kShadowDepthRange) *
+                  lightView);
+  // What casts inside the area, and how far across the sun's view it reaches.
+  Vec2 lo{c.x + radius, c.y + radius};
+  Vec2 hi{c.x - radius, c.y - radius};
   for (const PlacedRenderer& p : placed) {
-    if (p.renderer->castShadows() && !p.material->transparent &&
-        sunFrustum.touchesSphere(p.centre, p.radius)) {
-      shadowCasters.push_back(&p);
+    if (!p.renderer->castShadows() || p.material->transparent ||
+        !viewBox.touchesSphere(p.centre, p.radius)) {
+      continue;
+    }
+    shadowCasters.push_back(&p);
+    if (!isFloor(p)) {
+      Vec3 at = lightView.transformPoint(p.centre);
+      lo = {std::min(lo.x, at.x - p.radius), std::min(lo.y, at.y - p.radius)};
+      hi = {std::max(hi.x, at.x + p.radius), std::max(hi.y, at.y + p.radius)};
     }
   }
+  // A car in a showroom gets all of the map's texels.
+  float half = radius;
+  if (hi.x > lo.x) {
+    lo = {std::max(lo.x, c.x - radius), std::max(lo.y, c.y - radius)};
+    hi = {std::min(hi.x, c.x + radius), std::min(hi.y, c.y + radius)};
+    float reach = std::max(hi.x - lo.x, hi.y - lo.y) * 0.5f;
+    if (reach < radius * kShadowFitShare) {
+      half = std::ceil(reach / kShadowFitStep) * kShadowFitStep;
+      c.x = (lo.x + hi.x) * 0.5f;
+      c.y = (lo.y + hi.y) * 0.5f;
+    }
+  }
+  // Whole texels only, so the shadows' edges do not crawl as the camera moves.
+  float texel = 2.0f * half / static_cast<float>(shadowMapSize);
+  c.x = std::floor(c.x / texel) * texel;
+  c.y = std::floor(c.y / texel) * texel;
+  shadowViewProj = Mat4::orthographic(c.x - half, c.x + half, c.y - half, c.y + half,
+                                      c.z - kShadowDepthRange, c.z + kShadowDepthRange) *
+                   lightView;
 }
 
 void CameraView::sortVisible() {

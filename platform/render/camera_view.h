@@ -26,7 +26,11 @@ inline constexpr int kUnlit = 1;
 inline constexpr int kSpecular = 2;
 inline constexpr int kShadows = 4;
 inline constexpr int kPointLights = 8;
-inline constexpr int kCombinations = 16;
+// Leaves and wire mesh; never with water, never shiny.
+inline constexpr int kCutout = 16;
+// Rippled water; always shiny.
+inline constexpr int kWater = 32;
+inline constexpr int kCombinations = 64;
 }  // namespace surface_feature
 
 // A plane n·x + d = 0 with `normal` pointing into the volume it bounds.

@@ -6,12 +6,14 @@
 #include <array>
 #include <cmath>
 #include <cstddef>
+#include <cstdint>
 #include <iterator>
 #include <numbers>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "platform/core/engine.h"
 #include "platform/core/log.h"
 #include "platform/core/scene_object.h"
 #include "platform/core/transform.h"
@@ -45,20 +47,39 @@ constexpr GLuint kNormalSlot = 1;
 constexpr GLuint kUvSlot = 2;
 constexpr GLuint kColorSlot = 3;
 constexpr GLint kSurfaceTextureUnit = 0;
+// How finely the sky's dome is cut: 7.5° a side, where a picture's place taken along a
+// triangle's straight edge stays within a fraction of a texel of the true one.
+constexpr int kSkyDomeRings = 24;
+constexpr int kSkyDomeSegments = 48;
 constexpr GLint kShadowTextureUnit = 1;
 
 // By surface_feature bit.
-constexpr const char* kSurfaceDefines[] = {"UNLIT", "SPECULAR", "SHADOWS", "POINT_LIGHTS"};
+constexpr const char* kSurfaceDefines[] = {"UNLIT",        "SPECULAR", "SHADOWS",
+                                           "POINT_LIGHTS", "CUTOUT",   "WATER"};
 static_assert(kMaxViewPointLights == shaders::kMaxPointLights);
+static_assert(1 << std::size(kSurfaceDefines) == surface_feature::kCombinations);
 
-// An unlit surface ignores every light, so it has one variant only.
+// An unlit surface ignores every light, so it has one variant only. Water is always shiny and
+// cut-out surfaces never are, so only those pairings are built.
 bool surfaceVariantBuilt(int variant) {
-  return (variant & surface_feature::kUnlit) == 0 || variant == surface_feature::kUnlit;
+  using namespace surface_feature;
+  if (variant & kUnlit) {
+    return variant == kUnlit;
+  }
+  if (variant & kWater) {
+    return (variant & kCutout) == 0 && (variant & kSpecular) != 0;
+  }
+  return (variant & kCutout) == 0 || (variant & kSpecular) == 0;
 }
 
 std::string surfaceFragmentSource(int variant) {
   std::string source = "#version 300 es\n";
-  for (int bit = 0; bit < 4; ++bit) {
+  // Four shadow lookups in place of one cost a software rasteriser a large share of its frame;
+  // there the edges keep the single lookup's two-texel blend.
+  if (!glSoftwareRasteriser()) {
+    source += "#define SOFT_SHADOW_EDGES\n";
+  }
+  for (int bit = 0; bit < static_cast<int>(std::size(kSurfaceDefines)); ++bit) {
     if (variant & (1 << bit)) {
       source += std::string("#define ") + kSurfaceDefines[bit] + "\n";
     }
@@ -77,6 +98,7 @@ void setVec3(GLint location, Vec3 v) {
 struct GlMesh final : GpuResource {
   GLuint vao = 0, vbo = 0, ibo = 0;
   GLsizei indexCount = 0;
+  unsigned shapeVersion = 0;
   std::shared_ptr<bool> contextAlive;
   ~GlMesh() override {
     if (contextAlive && *contextAlive) {
@@ -187,10 +209,10 @@ void applySampling(const Texture& texture, bool hasMips) {
 struct GlBackend::Programs {
   struct Surface {
     GLuint id = 0;
-    GLint model, normalMatrix, viewProj, lightViewProj, texScaleOffset, texture, shadowMap, color,
-        emission, specular, sunDirection, sunColor, shadowStrength, ambientSky, ambientGround,
-        cameraPosition, fogColor, fogDensity, pointCount, pointPosition, pointColor, pointRange,
-        screenMapping;
+    GLint model, normalMatrix, viewProj, lightViewProj, texScaleOffset, texture, shadowMap,
+        shadowTexel, color, emission, specular, sunDirection, sunColor, shadowStrength, ambientSky,
+        ambientGround, cameraPosition, fogColor, fogDensity, pointCount, pointPosition, pointColor,
+        pointRange, screenMapping;
   };
   // By surface_feature bits; id 0 where the combination is not built.
   std::array<Surface, surface_feature::kCombinations> surfaces{};
@@ -205,7 +227,7 @@ struct GlBackend::Programs {
   } sky;
   struct Panorama {
     GLuint id = 0;
-    GLint cameraRotation, viewTangents, texture, yaw;
+    GLint viewProj, texture, yaw;
   } panorama;
   struct Copy {
     GLuint id = 0;
@@ -229,6 +251,8 @@ struct GlBackend::Scene {
   GLuint whiteTexture = 0;
   GLuint shadowTexture = 0;
   GLuint shadowFramebuffer = 0;
+  // Bound over a texture's own sampling for materials that ask for it filtered.
+  GLuint filteredSampler = 0;
   // The map's side as made, and as this frame's screen wants it.
   int shadowSize = 0;
   int wantedShadowSize = kSmallestShadowMapSize;
@@ -289,11 +313,73 @@ struct GlBackend::Scene {
 
   ~Scene() {
     releaseScaledScreen();
+    glDeleteVertexArrays(1, &dome.vao);
+    glDeleteBuffers(1, &dome.vbo);
+    glDeleteBuffers(1, &dome.ibo);
     glDeleteVertexArrays(1, &emptyVao);
     glDeleteTextures(1, &whiteTexture);
     glDeleteTextures(1, &shadowTexture);
     glDeleteFramebuffers(1, &shadowFramebuffer);
+    glDeleteSamplers(1, &filteredSampler);
     *contextAlive = false;
+  }
+
+  // Directions round the viewer, each with its place in an equirectangular panorama; made the
+  // first time a panorama is drawn.
+  struct SkyDome {
+    GLuint vao = 0, vbo = 0, ibo = 0;
+    GLsizei indexCount = 0;
+  } dome;
+
+  const SkyDome& skyDome() {
+    if (dome.vao) {
+      return dome;
+    }
+    std::vector<float> vertices;
+    vertices.reserve(static_cast<std::size_t>((kSkyDomeRings + 1) * (kSkyDomeSegments + 1) * 5));
+    for (int ring = 0; ring <= kSkyDomeRings; ++ring) {
+      float v = static_cast<float>(ring) / kSkyDomeRings;
+      float latitude = (v - 0.5f) * std::numbers::pi_v<float>;
+      for (int segment = 0; segment <= kSkyDomeSegments; ++segment) {
+        // The seam's column is there twice, at 0 and at 1, so no triangle spans the wrap.
+        float u = static_cast<float>(segment) / kSkyDomeSegments;
+        float longitude = (u - 0.5f) * 2.0f * std::numbers::pi_v<float>;
+        vertices.insert(vertices.end(),
+                        {std::cos(latitude) * std::sin(longitude), std::sin(latitude),
+                         std::cos(latitude) * std::cos(longitude), u, v});
+      }
+    }
+    std::vector<std::uint16_t> indices;
+    const int row = kSkyDomeSegments + 1;
+    for (int ring = 0; ring < kSkyDomeRings; ++ring) {
+      for (int segment = 0; segment < kSkyDomeSegments; ++segment) {
+        auto a = static_cast<std::uint16_t>(ring * row + segment);
+        auto b = static_cast<std::uint16_t>(a + 1);
+        auto c = static_cast<std::uint16_t>(a + row);
+        auto d = static_cast<std::uint16_t>(c + 1);
+        indices.insert(indices.end(), {a, c, b, b, c, d});
+      }
+    }
+    glGenVertexArrays(1, &dome.vao);
+    glGenBuffers(1, &dome.vbo);
+    glGenBuffers(1, &dome.ibo);
+    glBindVertexArray(dome.vao);
+    glBindBuffer(GL_ARRAY_BUFFER, dome.vbo);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(vertices.size() * sizeof(float)),
+                 vertices.data(), GL_STATIC_DRAW);
+    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, dome.ibo);
+    glBufferData(GL_ELEMENT_ARRAY_BUFFER,
+                 static_cast<GLsizeiptr>(indices.size() * sizeof(std::uint16_t)), indices.data(),
+                 GL_STATIC_DRAW);
+    constexpr GLsizei kStride = 5 * sizeof(float);
+    glEnableVertexAttribArray(kPositionSlot);
+    glVertexAttribPointer(kPositionSlot, 3, GL_FLOAT, GL_FALSE, kStride, nullptr);
+    glEnableVertexAttribArray(kUvSlot);
+    glVertexAttribPointer(kUvSlot, 2, GL_FLOAT, GL_FALSE, kStride,
+                          reinterpret_cast<const void*>(3 * sizeof(float)));
+    glBindVertexArray(0);
+    dome.indexCount = static_cast<GLsizei>(indices.size());
+    return dome;
   }
 
   // (Re)makes the shadow map at `size`² texels; false when the driver cannot draw into it.
@@ -330,6 +416,16 @@ struct GlBackend::Scene {
         slot.uploadedVersion == mesh.version()) {
       return buffers;
     }
+    if (buffers && buffers->contextAlive == contextAlive &&
+        buffers->shapeVersion == mesh.shapeVersion()) {
+      // Only the vertices moved: they are written over the buffer they already have.
+      glBindBuffer(GL_ARRAY_BUFFER, buffers->vbo);
+      glBufferSubData(GL_ARRAY_BUFFER, 0,
+                      static_cast<GLsizeiptr>(mesh.vertices().size() * sizeof(Vertex)),
+                      mesh.vertices().data());
+      slot.uploadedVersion = mesh.version();
+      return buffers;
+    }
     if (!buffers || buffers->contextAlive != contextAlive) {
       auto made = std::make_unique<GlMesh>();
       made->contextAlive = contextAlive;
@@ -358,6 +454,7 @@ struct GlBackend::Scene {
     attribute(kColorSlot, 4, offsetof(Vertex, color));
     glBindVertexArray(0);
     buffers->indexCount = static_cast<GLsizei>(mesh.indices().size());
+    buffers->shapeVersion = mesh.shapeVersion();
     slot.uploadedVersion = mesh.version();
     return buffers;
   }
@@ -595,6 +692,7 @@ class SurfaceDraws {
     setVec3(s.sunDirection, view_.sunDirection);
     setColor3(s.sunColor, view_.sunColor, view_.sunIntensity);
     glUniform1f(s.shadowStrength, view_.shadowStrength);
+    glUniform1f(s.shadowTexel, 1.0f / static_cast<float>(std::max(scene_.shadowSize, 1)));
     setColor3(s.ambientSky, environment.ambientSkyColor);
     setColor3(s.ambientGround, environment.ambientGroundColor);
     setVec3(s.cameraPosition, view_.cameraPosition);
@@ -611,13 +709,16 @@ class SurfaceDraws {
   void bindMaterial(const GlBackend::Programs::Surface& s, const Material& m) {
     glUniform4f(s.color, m.color.r, m.color.g, m.color.b, m.color.a);
     setColor3(s.emission, m.emission);
-    glUniform4f(s.texScaleOffset, m.textureScale.x, m.textureScale.y, m.textureOffset.x,
-                m.textureOffset.y);
+    const auto moved = static_cast<float>(Time::time());
+    glUniform4f(s.texScaleOffset, m.textureScale.x, m.textureScale.y,
+                m.textureOffset.x + m.textureScroll.x * moved,
+                m.textureOffset.y + m.textureScroll.y * moved);
     glUniform4f(s.screenMapping, m.screenMapped ? 1.0f : 0.0f,
                 1.0f / static_cast<float>(targetWidth_), 1.0f / static_cast<float>(targetHeight_),
                 0.0f);
     glUniform1f(s.specular, m.specular);
     glBindTexture(GL_TEXTURE_2D, scene_.sampledTexture(m.mainTexture.get(), mayShrink(m)));
+    glBindSampler(kSurfaceTextureUnit, m.filtered ? scene_.filteredSampler : 0);
   }
 
   // A texture laid over the screen no larger than the view shows each texel on a pixel or more.
@@ -689,6 +790,7 @@ std::unique_ptr<GlBackend> GlBackend::create(std::string& error) {
     s.sunDirection = surfaceUniform("uSunDirection");
     s.sunColor = surfaceUniform("uSunColor");
     s.shadowStrength = surfaceUniform("uShadowStrength");
+    s.shadowTexel = surfaceUniform("uShadowTexel");
     s.ambientSky = surfaceUniform("uAmbientSky");
     s.ambientGround = surfaceUniform("uAmbientGround");
     s.cameraPosition = surfaceUniform("uCameraPosition");
@@ -705,7 +807,7 @@ std::unique_ptr<GlBackend> GlBackend::create(std::string& error) {
   p.shadow.id = built ? linkProgram(shaders::kShadowVertex, shaders::kShadowFragment, error) : 0;
   p.sky.id = p.shadow.id ? linkProgram(shaders::kSkyVertex, shaders::kSkyFragment, error) : 0;
   p.panorama.id =
-      p.sky.id ? linkProgram(shaders::kSkyVertex, shaders::kSkyPanoramaFragment, error) : 0;
+      p.sky.id ? linkProgram(shaders::kSkyDomeVertex, shaders::kSkyPanoramaFragment, error) : 0;
   p.copy.id =
       p.panorama.id ? linkProgram(shaders::kFullScreenVertex, shaders::kCopyFragment, error) : 0;
   if (!p.copy.id) {
@@ -722,8 +824,7 @@ std::unique_ptr<GlBackend> GlBackend::create(std::string& error) {
   p.sky.sunDirection = skyUniform("uSunDirection");
   p.sky.sunColor = skyUniform("uSunColor");
   p.sky.sunCosine = skyUniform("uSunCosine");
-  p.panorama.cameraRotation = glGetUniformLocation(p.panorama.id, "uCameraRotation");
-  p.panorama.viewTangents = glGetUniformLocation(p.panorama.id, "uViewTangents");
+  p.panorama.viewProj = glGetUniformLocation(p.panorama.id, "uViewProj");
   p.panorama.texture = glGetUniformLocation(p.panorama.id, "uPanorama");
   p.panorama.yaw = glGetUniformLocation(p.panorama.id, "uYaw");
   glUseProgram(p.panorama.id);
@@ -744,6 +845,12 @@ std::unique_ptr<GlBackend> GlBackend::create(std::string& error) {
   glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, 1, 1, 0, GL_RGBA, GL_UNSIGNED_BYTE, white);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+
+  glGenSamplers(1, &scene.filteredSampler);
+  glSamplerParameteri(scene.filteredSampler, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+  glSamplerParameteri(scene.filteredSampler, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+  glSamplerParameteri(scene.filteredSampler, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+  glSamplerParameteri(scene.filteredSampler, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
 
   if (!scene.makeShadowMap(kSmallestShadowMapSize)) {
     error = "the shadow map cannot be drawn into on this driver";
@@ -884,6 +991,7 @@ void GlBackend::drawSurfaces(const Camera& camera, const CameraView& view, Rende
     glDisable(GL_BLEND);
   }
   glBindVertexArray(0);
+  glBindSampler(kSurfaceTextureUnit, 0);
   scene.finishTarget(target);
 }
 
@@ -914,14 +1022,14 @@ void GlBackend::drawSky(const Camera& camera, const CameraView& view) {
   glDepthMask(GL_FALSE);
   glDisable(GL_CULL_FACE);
   glDisable(GL_BLEND);
-  float rotation[9];
-  normalMatrixOf(view.cameraRotation, Vec3::one(), rotation);
-  float tangentY = std::tan(camera.drawnFieldOfView() * kDegToRad * 0.5f);
   if (environment.skyTexture) {
-    drawPanorama(*environment.skyTexture, environment.skyYaw, rotation,
-                 {tangentY * camera.aspect(), tangentY});
+    drawPanorama(*environment.skyTexture, environment.skyYaw, view.viewProj);
     return;
   }
+  float rotation[9];
+  normalMatrixOf(view.cameraRotation, Vec3::one(), rotation);
+  glBindSampler(kSurfaceTextureUnit, 0);
+  float tangentY = std::tan(camera.drawnFieldOfView() * kDegToRad * 0.5f);
   glUseProgram(sky.id);
   glUniformMatrix3fv(sky.cameraRotation, 1, GL_FALSE, rotation);
   glUniform2f(sky.viewTangents, tangentY * camera.aspect(), tangentY);
@@ -939,17 +1047,16 @@ void GlBackend::drawSky(const Camera& camera, const CameraView& view) {
   glEnable(GL_CULL_FACE);
 }
 
-void GlBackend::drawPanorama(const Texture& panorama, float yawDegrees, const float* rotation,
-                             Vec2 viewTangents) {
+void GlBackend::drawPanorama(const Texture& panorama, float yawDegrees, const Mat4& viewProj) {
   const Programs::Panorama& sky = programs_->panorama;
   glUseProgram(sky.id);
-  glUniformMatrix3fv(sky.cameraRotation, 1, GL_FALSE, rotation);
-  glUniform2f(sky.viewTangents, viewTangents.x, viewTangents.y);
+  glUniformMatrix4fv(sky.viewProj, 1, GL_FALSE, viewProj.m);
   glUniform1f(sky.yaw, yawDegrees / 360.0f);
   glActiveTexture(GL_TEXTURE0 + kSurfaceTextureUnit);
   glBindTexture(GL_TEXTURE_2D, scene_->textureName(&panorama));
-  glBindVertexArray(scene_->emptyVao);
-  glDrawArrays(GL_TRIANGLES, 0, 3);
+  const Scene::SkyDome& dome = scene_->skyDome();
+  glBindVertexArray(dome.vao);
+  glDrawElements(GL_TRIANGLES, dome.indexCount, GL_UNSIGNED_SHORT, nullptr);
   glDepthMask(GL_TRUE);
   glEnable(GL_CULL_FACE);
 }

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/render/matrix.h"
 #include "platform/render/renderer.h"
 
 namespace platform {
@@ -48,8 +49,7 @@ class GlBackend {
   void drawSurfaces(const Camera& camera, const CameraView& view, RenderStats& stats);
   void clearFor(const Camera& camera);
   void drawSky(const Camera& camera, const CameraView& view);
-  void drawPanorama(const Texture& panorama, float yawDegrees, const float* rotation,
-                    Vec2 viewTangents);
+  void drawPanorama(const Texture& panorama, float yawDegrees, const Mat4& viewProj);
   std::unique_ptr<Programs> programs_;
   std::unique_ptr<Scene> scene_;
 };

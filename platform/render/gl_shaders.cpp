@@ -48,6 +48,8 @@ uniform float uSpecular;
 uniform vec3 uSunDirection;
 uniform vec3 uSunColor;
 uniform float uShadowStrength;
+// One texel of the shadow map, in its 0..1 coordinates.
+uniform float uShadowTexel;
 uniform vec3 uAmbientSky;
 uniform vec3 uAmbientGround;
 uniform vec3 uCameraPosition;
@@ -59,6 +61,14 @@ uniform vec3 uPointColor[8];
 uniform float uPointRange[8];
 out vec4 fragColor;
 
+// Bright light rolls off softly into white above the shoulder instead of clipping flat, so a
+// sunlit roof or a lamp's highlight keeps its shape; everything darker is left as it is.
+const float kShoulder = 0.7;
+vec3 toneMapped(vec3 c) {
+  vec3 over = max(c - kShoulder, 0.0);
+  return min(c, kShoulder) + over / (1.0 + over * (1.0 / (1.0 - kShoulder)));
+}
+
 #ifdef SHADOWS
 float sunVisibility(float facing) {
   vec3 p = vShadow.xyz / vShadow.w * 0.5 + 0.5;
@@ -67,8 +77,19 @@ float sunVisibility(float facing) {
   }
   // Surfaces at a grazing angle to the sun need more bias to stay free of acne.
   float bias = mix(0.0015, 0.0004, facing);
-  // One lookup: the comparison sampler already blends the four nearest texels.
-  float lit = texture(uShadowMap, vec3(p.xy, p.z - bias));
+  float depth = p.z - bias;
+#ifdef SOFT_SHADOW_EDGES
+  // Four comparison lookups half a texel apart, each already blending its four nearest
+  // texels: a soft edge three texels wide in place of the map's stair steps.
+  vec2 offset = vec2(0.5, -0.5) * uShadowTexel;
+  float lit = 0.25 * (texture(uShadowMap, vec3(p.xy + offset.xx, depth)) +
+                      texture(uShadowMap, vec3(p.xy + offset.xy, depth)) +
+                      texture(uShadowMap, vec3(p.xy + offset.yx, depth)) +
+                      texture(uShadowMap, vec3(p.xy + offset.yy, depth)));
+#else
+  // One lookup: the comparison sampler blends the four nearest texels.
+  float lit = texture(uShadowMap, vec3(p.xy, depth));
+#endif
   return mix(1.0, lit, uShadowStrength);
 }
 #endif
@@ -78,7 +99,20 @@ void main() {
   if (uScreenMapping.x > 0.5) {
     uv = gl_FragCoord.xy * uScreenMapping.yz * uTexScaleOffset.xy + uTexScaleOffset.zw;
   }
+#ifdef WATER
+  // Laid out by the world's metres, so a pond and a lake ripple alike; the ripples twice, the
+  // second set turned a quarter and finer, so as both drift the pattern never repeats itself.
+  uv = vWorld.xz * uTexScaleOffset.xy + uTexScaleOffset.zw;
+  vec2 ripples = texture(uTexture, uv).xy + texture(uTexture, vec2(-uv.y, uv.x) * 1.7).xy - 1.0;
+  vec4 base = uColor * vColor;
+#else
   vec4 base = uColor * vColor * texture(uTexture, uv);
+#endif
+#ifdef CUTOUT
+  if (base.a < 0.5) {
+    discard;
+  }
+#endif
 #ifdef UNLIT
   fragColor = vec4(base.rgb + uEmission, base.a);
 #else
@@ -86,6 +120,9 @@ void main() {
   if (!gl_FrontFacing) {
     n = -n;
   }
+#ifdef WATER
+  n = normalize(vec3(ripples.x * 0.6, 1.0, ripples.y * 0.6));
+#endif
   float facing = max(dot(n, uSunDirection), 0.0);
 #ifdef SHADOWS
   float visible = facing > 0.0 ? sunVisibility(facing) : 1.0;
@@ -113,8 +150,13 @@ void main() {
     color += uSunColor * pow(max(dot(n, halfway), 0.0), 32.0) * uSpecular * visible;
   }
 #endif
+#ifdef WATER
+  // Water mirrors the sky's haze, the more so the lower it is seen.
+  float fresnel = 0.1 + 0.75 * pow(1.0 - max(dot(n, normalize(toCamera)), 0.0), 4.0);
+  color = mix(color, uFogColor, fresnel);
+#endif
   float haze = 1.0 - exp(-uFogDensity * length(toCamera));
-  fragColor = vec4(mix(color, uFogColor, clamp(haze, 0.0, 1.0)), base.a);
+  fragColor = vec4(toneMapped(mix(color, uFogColor, clamp(haze, 0.0, 1.0))), base.a);
 #endif
 }
 )";
@@ -182,21 +224,32 @@ void main() {
 }
 )";
 
+// The panorama is laid on a dome of directions round the camera whose corners carry their
+// place in the picture, so a pixel costs one lookup; working the place out from the view ray
+// on every pixel takes an arc tangent and an arc sine, which a software rasteriser pays for on
+// the processor over most of the mirror and the top of the screen.
+const char* const kSkyDomeVertex = R"(#version 300 es
+layout(location = 0) in vec3 aDirection;
+layout(location = 2) in vec2 aUv;
+uniform mat4 uViewProj;
+out vec2 vUv;
+void main() {
+  vUv = aUv;
+  // A direction, not a point (w 0): the dome is round the camera wherever it stands, and
+  // on the far plane, so it shows only where nothing nearer was drawn.
+  gl_Position = (uViewProj * vec4(aDirection, 0.0)).xyww;
+}
+)";
+
 const char* const kSkyPanoramaFragment = R"(#version 300 es
 precision highp float;
-in vec3 vDirection;
+in vec2 vUv;
 uniform sampler2D uPanorama;
 // Turns of the panorama about the vertical, so its sun stands where the scene's does.
 uniform float uYaw;
 out vec4 fragColor;
-const float kInverseTwoPi = 0.15915494;
-const float kInversePi = 0.31830989;
 void main() {
-  vec3 direction = normalize(vDirection);
-  vec2 uv = vec2(atan(direction.x, direction.z) * kInverseTwoPi + 0.5 + uYaw,
-                 0.5 + asin(clamp(direction.y, -1.0, 1.0)) * kInversePi);
-  // The top level only: the wrap at the back of the panorama would pick the smallest mip.
-  fragColor = vec4(textureLod(uPanorama, uv, 0.0).rgb, 1.0);
+  fragColor = vec4(textureLod(uPanorama, vec2(vUv.x + uYaw, vUv.y), 0.0).rgb, 1.0);
 }
 )";
 

@@ -6,8 +6,9 @@ namespace platform::shaders {
 
 // Lit and unlit surfaces: the sun with its shadow map, sky and ground ambient light, a few
 // point lights, haze. The fragment stage is built in variants, each with only the parts a
-// surface uses (#define UNLIT, SHADOWS, POINT_LIGHTS, SPECULAR): a software rasteriser runs
-// both sides of every branch, so a part switched off by a uniform would still be paid for.
+// surface uses (#define UNLIT, SHADOWS, POINT_LIGHTS, SPECULAR; SOFT_SHADOW_EDGES where a GPU
+// draws): a software rasteriser runs both sides of every branch, so a part switched off by a
+// uniform would still be paid for.
 extern const char* const kSurfaceVertex;
 extern const char* const kSurfaceFragmentBody;
 // Depth only, from the sun's point of view.
@@ -17,6 +18,7 @@ extern const char* const kShadowFragment;
 extern const char* const kSkyVertex;
 extern const char* const kSkyFragment;
 // The sky from a panorama texture in place of the gradient.
+extern const char* const kSkyDomeVertex;
 extern const char* const kSkyPanoramaFragment;
 // A full-screen triangle copying an image.
 extern const char* const kFullScreenVertex;

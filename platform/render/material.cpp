@@ -9,9 +9,13 @@ void Material::describeFields(FieldVisitor& fields) {
   fields("mainTexture", mainTexture);
   fields("textureScale", textureScale);
   fields("textureOffset", textureOffset);
+  fields("textureScroll", textureScroll);
   fields("screenMapped", screenMapped);
+  fields("filtered", filtered);
   fields("unlit", unlit);
   fields("transparent", transparent);
+  fields("cutout", cutout);
+  fields("water", water);
   fields("emission", emission);
   fields("specular", specular);
 }

@@ -32,13 +32,25 @@ class Material : public Asset {
   // Texture repeats across the mesh's 0..1 coordinates, and where the repeat starts.
   Vec2 textureScale{1, 1};
   Vec2 textureOffset{0, 0};
+  // Moves the texture across the surface, in repeats a second of game time (flowing water).
+  Vec2 textureScroll{0, 0};
   // The texture is laid over the screen instead of the mesh: each pixel of the surface shows
   // the texture at its own place on the screen (0..1 across the view), through the scale and
   // offset above. What a camera drew into a render texture then lines up with the view.
   bool screenMapped = false;
+  // Sampled bilinearly whatever the texture's own filter mode: a picture kept point-sampled
+  // for its other readers still shows smooth where this surface magnifies it.
+  bool filtered = false;
   bool unlit = false;
   // Blended over what is behind, drawn after every opaque surface, writes no depth.
   bool transparent = false;
+  // Texels less than half opaque are not drawn at all: leaves and wire mesh, drawn with the
+  // opaque surfaces and hiding what is behind them.
+  bool cutout = false;
+  // Water: the texture is a normal map of ripples (flat is 0.5, 0.5, 1) laid over the world's
+  // ground plan (the scale then counts repeats a metre) and moving with the scroll above; the
+  // colour is the water's own, and the sky's haze shows in it at a low angle.
+  bool water = false;
   // Light the surface gives off itself, added after lighting (brake-light lenses).
   Color emission = Color::black();
   // Shine of the sun's highlight, 0 for matte.

@@ -7,6 +7,7 @@ namespace platform {
 void Mesh::setGeometry(std::vector<Vertex> vertices, std::vector<std::uint32_t> indices) {
   vertices_ = std::move(vertices);
   indices_ = std::move(indices);
+  ++shapeVersion_;
   updateBounds();
 }
 
@@ -16,6 +17,11 @@ void Mesh::append(const std::vector<Vertex>& vertices, const std::vector<std::ui
   for (std::uint32_t index : indices) {
     indices_.push_back(base + index);
   }
+  ++shapeVersion_;
+  updateBounds();
+}
+
+void Mesh::verticesChanged() {
   updateBounds();
 }
 

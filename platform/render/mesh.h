@@ -4,6 +4,7 @@
 // renderers as named assets; meshes made in code are registered with AssetLibrary::add.
 
 #include <cstdint>
+#include <span>
 #include <string_view>
 #include <vector>
 
@@ -32,6 +33,11 @@ class Mesh : public Asset {
   std::size_t triangleCount() const { return indices_.size() / 3; }
 
   void setGeometry(std::vector<Vertex> vertices, std::vector<std::uint32_t> indices);
+  // For geometry that moves every frame (particles, tyre marks): the vertices as built, to be
+  // rewritten in place, then verticesChanged(). Their number and the triangles stay, so
+  // nothing is allocated and only the vertices go to the GPU again.
+  std::span<Vertex> editVertices() { return vertices_; }
+  void verticesChanged();
   // Appends a triangle list with its own vertices; indices are relative to `vertices`.
   void append(const std::vector<Vertex>& vertices, const std::vector<std::uint32_t>& indices);
 
@@ -42,6 +48,8 @@ class Mesh : public Asset {
   Vec3 boundsMax() const { return boundsMax_; }
 
   unsigned version() const { return version_; }
+  // Changes only with the number of vertices or the triangles, not with vertices moved.
+  unsigned shapeVersion() const { return shapeVersion_; }
   GpuSlot& gpu() const { return gpu_; }
 
  private:
@@ -54,6 +62,7 @@ class Mesh : public Asset {
   Vec3 boundsMin_;
   Vec3 boundsMax_;
   unsigned version_ = 1;
+  unsigned shapeVersion_ = 1;
   mutable GpuSlot gpu_;
 };
 

@@ -183,7 +183,8 @@ TEST_F(ScreensTest, LevelOneOpensWithABeaconOverTheSpot) {
   EXPECT_GT(shot.count(0.46f, 0.39f, 0.54f, 0.44f, kSpotGreen), 800);
   EXPECT_GT(shot.count(0.47f, 0.19f, 0.53f, 0.3f, arrowYellow), 150) << "the arrow";
   EXPECT_GT(shot.count(0.48f, 0.3f, 0.52f, 0.39f, kSpotGreen), 200) << "the column";
-  EXPECT_EQ(shot.count(0.3f, 0.3f, 0.42f, 0.39f, kSpotGreen), 0) << "nothing green beside it";
+  // On the lot beside it, below the grass and trees beyond the lot's far kerb.
+  EXPECT_EQ(shot.count(0.3f, 0.34f, 0.42f, 0.39f, kSpotGreen), 0) << "nothing green beside it";
 }
 
 // A first-time player: the lesson's panel over the top of the course, its pedal pictures and

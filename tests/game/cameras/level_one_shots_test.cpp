@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <filesystem>
 #include <fstream>
 #include <memory>
@@ -33,11 +34,30 @@ constexpr double kOverheadSettled = 8.0;
 // The rise takes a little over a second; the shot then circles.
 constexpr double kVictoryShotAfterWin = 2.5;
 constexpr double kLatestWin = 15.0;
+// Rows at the top and bottom of a frame compared for what lies there.
+constexpr int kBand = 30;
 
 // The Vantor's paint as the sun and sky light it: strongly red, little green or blue. The
 // cones' orange has too much green; the red of the mirrored car is too dark.
 bool isCarRed(platform::Color c) {
   return c.r > 0.45f && c.r > 2.2f * c.g && c.r > 2.2f * c.b;
+}
+
+// How far the brightness of the pixels in [x0, x1) × [y0, y1) strays from its mean.
+float brightnessSpread(const platform::CapturedPixels& frame, int x0, int y0, int x1, int y1) {
+  double sum = 0, squares = 0;
+  int pixels = 0;
+  for (int y = y0; y < y1; ++y) {
+    for (int x = x0; x < x1; ++x) {
+      platform::Color c = frame.pixel(x, y);
+      double light = 0.3 * c.r + 0.59 * c.g + 0.11 * c.b;
+      sum += light;
+      squares += light * light;
+      ++pixels;
+    }
+  }
+  double mean = sum / pixels;
+  return static_cast<float>(std::sqrt(std::max(squares / pixels - mean * mean, 0.0)));
 }
 
 // Where the car's red lies in a frame, as fractions of the frame (y up from the bottom edge):
@@ -173,10 +193,10 @@ TEST_F(LevelOneShotsTest, DrivingViewShowsTheCarFromBehindInTheLowerMiddle) {
   EXPECT_NEAR(car.centreX, 0.5f, 0.08f);
   EXPECT_GT(car.centreY, 0.1f);
   EXPECT_LT(car.centreY, 0.5f) << "below the middle: the camera looks over the car's roof";
-  // Over the car's roof lies the course ahead, up to the sky, brighter than the lot.
-  platform::Color sky = frame.pixel(kWidth / 2, kHeight - 2);
-  platform::Color lot = frame.pixel(kWidth / 8, 2);
-  EXPECT_GT(sky.r + sky.g + sky.b, lot.r + lot.g + lot.b + 0.15f);
+  // Over the car's roof lies the course ahead, up to the town beyond the lot: the top rows of
+  // houses, trees and sky are far more varied than the asphalt at the bottom corner.
+  EXPECT_GT(brightnessSpread(frame, 0, kHeight - kBand, kWidth, kHeight),
+            2 * brightnessSpread(frame, 0, 0, kWidth / 4, kBand));
   // Behind the car, looking the way it drives (+z on level 1).
   platform::Vec3 view = camera->transform().forward();
   EXPECT_GT(view.z, 0.8f);

@@ -220,6 +220,26 @@ TEST_F(CameraViewTest, TheSunsBoxFollowsTheCameraInWholeTexels) {
   EXPECT_GT(Vec3::distance(casterInFirst, casterInMoved), 0.1f);
 }
 
+TEST_F(CameraViewTest, TheSunsBoxClosesAroundWhatCastsButNotAroundTheFloor) {
+  auto grey = std::make_shared<Material>();
+  addBox("Floor", {0, -1, 20}, grey).transform().setLocalScale({200, 0.1f, 200});
+  addBox("Car", {0, 0, 10}, grey);
+  addBox("Cone", {2, 0, 11}, grey);
+  CameraView view = gathered();
+  EXPECT_EQ(names(view.shadowCasters), (std::vector<std::string>{"Floor", "Car", "Cone"}));
+  // Both boxes inside the map, and a metre between them spans far more of it than the whole
+  // shadowed area would give.
+  Vec3 car = view.shadowViewProj.transformPoint({0, 0, 10});
+  Vec3 cone = view.shadowViewProj.transformPoint({2, 0, 11});
+  for (Vec3 at : {car, cone}) {
+    EXPECT_LT(std::fabs(at.x), 1.0f);
+    EXPECT_LT(std::fabs(at.y), 1.0f);
+  }
+  float unfittedPerMetre = 1.0f / (sun->shadowDistance() * 0.6f);
+  EXPECT_GT(Vec3::distance(car, cone) / Vec3::distance({0, 0, 10}, {2, 0, 11}),
+            5 * unfittedPerMetre);
+}
+
 TEST_F(CameraViewTest, GatheringAgainAllocatesNothing) {
   auto grey = std::make_shared<Material>();
   for (int i = 0; i < 20; ++i) {
