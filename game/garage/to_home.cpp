@@ -4,6 +4,7 @@
 #include "platform/core/engine.h"
 #include "platform/core/fields.h"
 #include "platform/core/log.h"
+#include "platform/core/quoted_text.h"
 #include "platform/scene/component_registry.h"
 
 namespace game {
@@ -22,7 +23,8 @@ void ToHome::ToHomeScene() {
   if (AudioEffects) {
     AudioEffects->play();
   } else {
-    platform::Log::warning("ToHome on " + sceneObject().name() + " has no AudioEffects");
+    platform::Log::warning("ToHome on " + platform::quotedForLine(sceneObject().name()) +
+                           " has no AudioEffects");
   }
   startSequence(returnHome());
 }

@@ -7,6 +7,7 @@
 #include "game/mechanics/detector.h"
 #include "platform/core/fields.h"
 #include "platform/core/log.h"
+#include "platform/core/quoted_text.h"
 #include "platform/core/scene_object.h"
 
 namespace game {
@@ -26,7 +27,7 @@ void CheckDanger::describeFields(platform::FieldVisitor& fields) {
 
 void CheckDanger::start() {
   if (Detectors.size() < kMeasuredDetectors) {
-    platform::Log::error("CheckDanger on " + sceneObject().name() +
+    platform::Log::error("CheckDanger on " + platform::quotedForLine(sceneObject().name()) +
                          ": field \"Detectors\" needs at least 4 entries, has " +
                          std::to_string(Detectors.size()));
   }

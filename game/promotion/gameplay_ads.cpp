@@ -5,6 +5,7 @@
 #include "game/state/level_controls.h"
 #include "platform/core/fields.h"
 #include "platform/core/log.h"
+#include "platform/core/quoted_text.h"
 #include "platform/core/random.h"
 #include "platform/scene/component_registry.h"
 #include "platform/services/links.h"
@@ -99,11 +100,11 @@ void GameplayAds::KeepListsInStep() {
   if (gamesLinks.size() == games && gameBundleIds.size() == games && adsImages.size() == games) {
     return;
   }
-  platform::Log::warning("GameplayAds on " + sceneObject().name() + ": gamesLinks (" +
-                         std::to_string(gamesLinks.size()) + "), gameBundleIds (" +
-                         std::to_string(gameBundleIds.size()) + ") and adsImages (" +
-                         std::to_string(adsImages.size()) + ") are cut to the first " +
-                         std::to_string(games) + " games");
+  platform::Log::warning("GameplayAds on " + platform::quotedForLine(sceneObject().name()) +
+                         ": gamesLinks (" + std::to_string(gamesLinks.size()) +
+                         "), gameBundleIds (" + std::to_string(gameBundleIds.size()) +
+                         ") and adsImages (" + std::to_string(adsImages.size()) +
+                         ") are cut to the first " + std::to_string(games) + " games");
   gamesLinks.resize(games);
   gameBundleIds.resize(games);
   adsImages.resize(games);

@@ -3,6 +3,7 @@
 #include "game/state/custom_player_prefs.h"
 #include "platform/core/fields.h"
 #include "platform/core/log.h"
+#include "platform/core/quoted_text.h"
 #include "platform/scene/component_registry.h"
 #include "platform/services/links.h"
 #include "platform/store/progress.h"
@@ -103,7 +104,7 @@ void RateGame::RateMarket() {
   if (platform::Links::open(link)) {
     Progress::setInt(keys::kIsAppRated, kRated);
   } else {
-    platform::Log::warning("RateGame on " + sceneObject().name() +
+    platform::Log::warning("RateGame on " + platform::quotedForLine(sceneObject().name()) +
                            ": the store link could not be opened; the game is not marked rated");
   }
 }
@@ -139,7 +140,8 @@ void RateGame::SendMail() {
           platform::Links::mailLink(mailTo, FeedbackSubject(), body)) {
     platform::Links::open(*mail);
   } else {
-    platform::Log::warning("RateGame on " + sceneObject().name() + ": mailTo '" + mailTo +
+    platform::Log::warning("RateGame on " + platform::quotedForLine(sceneObject().name()) +
+                           ": mailTo '" + platform::quotedForLine(mailTo) +
                            "' is not a plain mail address; no feedback mail is sent");
   }
   platform::Log::info("Mail send:\n" + body);

@@ -5,8 +5,8 @@
 
 #include "platform/core/engine.h"
 #include "platform/core/fields.h"
-#include "platform/core/json_text.h"
 #include "platform/core/log.h"
+#include "platform/core/quoted_text.h"
 #include "platform/core/scene_object.h"
 
 namespace platform {

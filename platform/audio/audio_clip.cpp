@@ -4,6 +4,7 @@
 
 #include "platform/audio/procedural_clips.h"
 #include "platform/core/log.h"
+#include "platform/core/quoted_text.h"
 
 namespace platform {
 namespace {
@@ -60,7 +61,7 @@ void registerAudioAssets() {
     // a mistake in the scene.
     AssetLibrary::addLoader(std::string(AudioClip::kAssetKind),
                             [](const std::string& name) -> std::shared_ptr<Asset> {
-                              Log::error("No audio clip named '" + name + "'");
+                              Log::error("No audio clip named '" + quotedForLine(name) + "'");
                               return nullptr;
                             });
     registerProceduralClips();

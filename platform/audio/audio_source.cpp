@@ -8,6 +8,7 @@
 #include "platform/audio/audio_system.h"
 #include "platform/core/fields.h"
 #include "platform/core/log.h"
+#include "platform/core/quoted_text.h"
 #include "platform/core/scene_object.h"
 
 namespace platform {
@@ -64,13 +65,15 @@ void AudioSource::setClip(std::shared_ptr<AudioClip> clip) {
 
 void AudioSource::play() {
   if (!clip_) {
-    Log::warning("Audio source on '" + sceneObject().name() + "' has no clip to play");
+    Log::warning("Audio source on '" + quotedForLine(sceneObject().name()) +
+                 "' has no clip to play");
     return;
   }
   // Another component of the same object may play it while the object is being activated,
   // before this source's own enable notification.
   if (!enabled() || !sceneObject().activeInHierarchy()) {
-    Log::warning("Audio source on '" + sceneObject().name() + "' is disabled and cannot play");
+    Log::warning("Audio source on '" + quotedForLine(sceneObject().name()) +
+                 "' is disabled and cannot play");
     return;
   }
   playing_ = true;

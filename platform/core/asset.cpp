@@ -3,6 +3,7 @@
 #include <map>
 
 #include "platform/core/log.h"
+#include "platform/core/quoted_text.h"
 
 namespace platform {
 namespace {
@@ -47,8 +48,8 @@ std::shared_ptr<Asset> AssetLibrary::load(std::string_view kind, std::string_vie
   }
   auto loader = lib.loaders.find(kind);
   if (loader == lib.loaders.end()) {
-    Log::error("No loader for assets of kind '" + std::string(kind) + "' (asking for '" +
-               std::string(name) + "')");
+    Log::error("No loader for assets of kind '" + quotedForLine(kind) + "' (asking for '" +
+               quotedForLine(name) + "')");
     return nullptr;
   }
   std::shared_ptr<Asset> asset = loader->second(std::string(name));

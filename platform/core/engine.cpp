@@ -6,6 +6,7 @@
 #include "platform/core/asset.h"
 #include "platform/core/class_state.h"
 #include "platform/core/log.h"
+#include "platform/core/quoted_text.h"
 
 namespace platform {
 namespace {
@@ -311,8 +312,8 @@ void Engine::startSequence(Component& owner, Sequence sequence) {
     return;
   }
   if (!owner.enableNotified_ || owner.isDestroyed()) {
-    Log::warning("A sequence of an inactive component on '" + owner.sceneObject().name() +
-                 "' was not started");
+    Log::warning("A sequence of an inactive component on '" +
+                 quotedForLine(owner.sceneObject().name()) + "' was not started");
     handle.destroy();
     return;
   }
@@ -611,7 +612,7 @@ void Engine::performSceneLoad() {
 
 bool Engine::loadSceneNow(const std::string& name) {
   if (!sceneLoader_) {
-    Log::error("Scene '" + name + "' cannot be loaded: no scene loader is set");
+    Log::error("Scene '" + quotedForLine(name) + "' cannot be loaded: no scene loader is set");
     return false;
   }
   for (SceneObject* root : rootObjects()) {

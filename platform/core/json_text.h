@@ -11,6 +11,8 @@
 #include <string>
 #include <string_view>
 
+#include "platform/core/quoted_text.h"
+
 namespace platform {
 
 // The deepest file the game ships nests 15 levels; a hand-made one has room to spare.
@@ -36,9 +38,5 @@ bool parseJsonText(std::string_view text, JsonComments comments, nlohmann::json&
 // number outside the range of that type (1e39 is a fine double but no float; 2.5 is no int).
 bool jsonFloat(const nlohmann::json& value, float& out);
 bool jsonInt(const nlohmann::json& value, int& out);
-
-// `text` for quoting in a one-line message: control characters escaped and at most `limit`
-// bytes kept, so a quoted name can neither split the line nor flood it.
-std::string quotedForLine(std::string_view text, std::size_t limit = 120);
 
 }  // namespace platform

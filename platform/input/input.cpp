@@ -4,6 +4,7 @@
 #include <string>
 
 #include "platform/core/log.h"
+#include "platform/core/quoted_text.h"
 #include "platform/input/input_system.h"
 
 namespace platform {
@@ -23,7 +24,7 @@ void reportUnknownAxis(std::string_view name) {
     return;
   }
   reported.emplace_back(name);
-  Log::error("No input axis named '" + std::string(name) + "'; it reads 0");
+  Log::error("No input axis named '" + quotedForLine(name) + "'; it reads 0");
 }
 
 }  // namespace

@@ -1,7 +1,10 @@
 #include "platform/physics/physics_world.h"
 
+#include <BulletCollision/CollisionDispatch/btSimulationIslandManager.h>
+
 #include <algorithm>
 #include <cassert>
+#include <new>
 
 #include "platform/core/class_state.h"
 #include "platform/core/log.h"
@@ -65,6 +68,64 @@ class FilteringDispatcher final : public btCollisionDispatcher {
   PhysicsWorld::State& state_;
 };
 
+// Bullet's island pass numbers the bodies that can be pushed, to group those that touch, by
+// walking every object of the world twice a step; a standing course of thousands of colliders
+// then costs more than the car. This one walks the bodies that move alone: a standing collider
+// is never in an island, and keeps the marks Bullet's pass would give it again each step.
+class MovingBodyIslands final : public btSimulationIslandManager {
+ public:
+  MovingBodyIslands(const btAlignedObjectArray<btRigidBody*>& bodies,
+                    const std::vector<btRigidBody*>& kinematicColliders)
+      : bodies_(bodies), kinematicColliders_(kinematicColliders) {}
+
+  void updateActivationState(btCollisionWorld* world, btDispatcher* dispatcher) override {
+    int index = 0;
+    forEachMoving([&index](btRigidBody& body) {
+      if (!body.isStaticOrKinematicObject()) {
+        body.setIslandTag(index++);
+      }
+      body.setCompanionId(-1);
+      body.setHitFraction(1);
+    });
+    initUnionFind(index);
+    findUnions(dispatcher, world);
+  }
+
+  void storeIslandActivationState(btCollisionWorld*) override {
+    int index = 0;
+    btUnionFind& unions = getUnionFind();
+    forEachMoving([&](btRigidBody& body) {
+      if (!body.isStaticOrKinematicObject()) {
+        body.setIslandTag(unions.find(index));
+        // Where the body stands in the world's array, which the islands are built from.
+        unions.getElement(index).m_sz = body.getWorldArrayIndex();
+        body.setCompanionId(-1);
+        ++index;
+      } else {
+        body.setIslandTag(-1);
+        body.setCompanionId(kStandingCompanion);
+      }
+    });
+  }
+
+ private:
+  // What Bullet's pass marks a collider that is in no island with.
+  static constexpr int kStandingCompanion = -2;
+
+  template <class Visit>
+  void forEachMoving(Visit visit) {
+    for (int i = 0; i < bodies_.size(); ++i) {
+      visit(*bodies_[i]);
+    }
+    for (btRigidBody* object : kinematicColliders_) {
+      visit(*object);
+    }
+  }
+
+  const btAlignedObjectArray<btRigidBody*>& bodies_;
+  const std::vector<btRigidBody*>& kinematicColliders_;
+};
+
 // Bullet's own passes over the objects look at every object of the course each step to find
 // the few that move: the bodies, and the colliders we made kinematic (the moving ones, and the
 // triggers riding on bodies). This one looks at those alone; the rest keep their bounds until
@@ -75,7 +136,13 @@ class CourseWorld final : public btDiscreteDynamicsWorld {
               btConstraintSolver* solver, btCollisionConfiguration* configuration,
               const std::vector<btRigidBody*>& kinematicColliders)
       : btDiscreteDynamicsWorld(dispatcher, broadphase, solver, configuration),
-        kinematicColliders_(kinematicColliders) {}
+        kinematicColliders_(kinematicColliders) {
+    // Made as Bullet makes its own, so the world's destructor frees it the same way.
+    m_islandManager->~btSimulationIslandManager();
+    btAlignedFree(m_islandManager);
+    void* memory = btAlignedAlloc(sizeof(MovingBodyIslands), alignof(MovingBodyIslands));
+    m_islandManager = new (memory) MovingBodyIslands(m_nonStaticRigidBodies, kinematicColliders);
+  }
 
   void updateAabbs() override {
     forEachMoving([this](btRigidBody& object) {

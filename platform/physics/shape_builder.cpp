@@ -6,6 +6,7 @@
 #include <cmath>
 
 #include "platform/core/log.h"
+#include "platform/core/quoted_text.h"
 #include "platform/core/scene_object.h"
 #include "platform/physics/box_collider.h"
 #include "platform/physics/capsule_collider.h"
@@ -65,13 +66,13 @@ std::unique_ptr<btCollisionShape> mesh(ColliderRecord& record, const MeshCollide
                                        Vec3 scale, bool onDynamicBody) {
   const auto& vertices = collider.vertices();
   if (vertices.empty()) {
-    Log::warning("Mesh collider on '" + collider.sceneObject().name() +
+    Log::warning("Mesh collider on '" + quotedForLine(collider.sceneObject().name()) +
                  "' has no vertices; it collides as a point");
     return std::make_unique<btSphereShape>(kSmallestExtent);
   }
   if (collider.convex() || onDynamicBody || collider.triangles().size() < 3) {
     if (!collider.convex() && onDynamicBody) {
-      Log::warning("Mesh collider on '" + collider.sceneObject().name() +
+      Log::warning("Mesh collider on '" + quotedForLine(collider.sceneObject().name()) +
                    "' rides on a dynamic body and collides as its convex hull");
     }
     return hull(collider, scale);
@@ -86,9 +87,9 @@ std::unique_ptr<btCollisionShape> mesh(ColliderRecord& record, const MeshCollide
   for (std::size_t i = 0; i < usable; ++i) {
     int index = triangles[i];
     if (index < 0 || index >= static_cast<int>(vertices.size())) {
-      Log::warning("Mesh collider on '" + collider.sceneObject().name() + "' names vertex " +
-                   std::to_string(index) + " of " + std::to_string(vertices.size()) +
-                   "; it collides as its convex hull");
+      Log::warning("Mesh collider on '" + quotedForLine(collider.sceneObject().name()) +
+                   "' names vertex " + std::to_string(index) + " of " +
+                   std::to_string(vertices.size()) + "; it collides as its convex hull");
       return hull(collider, scale);
     }
     record.meshIndices.push_back(index);

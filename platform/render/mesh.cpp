@@ -41,11 +41,10 @@ void Mesh::updateBounds() {
   boundsMin_ = lo;
   boundsMax_ = hi;
   boundsCentre_ = (lo + hi) * 0.5f;
-  float radius = 0;
-  for (const Vertex& v : vertices_) {
-    radius = std::max(radius, Vec3::distance(v.position, boundsCentre_));
-  }
-  boundsRadius_ = radius;
+  // Half the box's diagonal holds every vertex: a sphere a little looser than the tightest one,
+  // for one pass over the vertices in place of two (meshes rewritten every frame, tyre marks and
+  // effect pieces, pay it each time).
+  boundsRadius_ = Vec3::distance(hi, boundsCentre_);
 }
 
 }  // namespace platform

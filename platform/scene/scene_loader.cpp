@@ -2,6 +2,7 @@
 
 #include "platform/core/engine.h"
 #include "platform/core/log.h"
+#include "platform/core/quoted_text.h"
 #include "platform/scene/load_error.h"
 #include "platform/scene/prefab.h"
 #include "platform/scene/prefab_files.h"
@@ -122,7 +123,7 @@ SceneObject* SceneLoader::build(Engine& engine, const Prefab& prefab, Transform*
 SceneObject* instantiate(const Prefab& prefab, Transform* parent) {
   SceneLoader* loader = SceneLoader::installed();
   if (!loader) {
-    Log::error("Prefab '" + prefab.name() +
+    Log::error("Prefab '" + quotedForLine(prefab.name()) +
                "' cannot be instantiated: no scene loader is installed");
     return nullptr;
   }
@@ -132,7 +133,7 @@ SceneObject* instantiate(const Prefab& prefab, Transform* parent) {
 SceneObject* instantiate(const Prefab& prefab, Transform* parent, Vec3 position, Quat rotation) {
   SceneLoader* loader = SceneLoader::installed();
   if (!loader) {
-    Log::error("Prefab '" + prefab.name() +
+    Log::error("Prefab '" + quotedForLine(prefab.name()) +
                "' cannot be instantiated: no scene loader is installed");
     return nullptr;
   }

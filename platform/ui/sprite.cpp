@@ -7,6 +7,7 @@
 #include <system_error>
 
 #include "platform/core/log.h"
+#include "platform/core/quoted_text.h"
 #include "platform/ui/icon_sprites.h"
 
 namespace platform {
@@ -57,7 +58,8 @@ void registerUiAssets() {
               AssetLibrary::root() / Sprite::kFolder / (name + std::string(Sprite::kExtension));
           std::error_code error;
           if (!std::filesystem::is_regular_file(file, error)) {
-            Log::error("No picture named '" + name + "' (looked for " + file.string() + ")");
+            Log::error("No picture named '" + quotedForLine(name) + "' (looked for " +
+                       quotedForLine(file.string()) + ")");
             return nullptr;
           }
           return std::make_shared<Sprite>(file);

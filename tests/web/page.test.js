@@ -118,6 +118,13 @@ function linesWith(page, text) {
   return page.evaluate((wanted) => window.tightSpot.log.filter((line) => line.includes(wanted)).length, text);
 }
 
+// Lets the game run a few frames, so that what was tapped or typed has been taken in before the
+// next tap however slowly the machine draws.
+async function afterFrames(page, count = 3) {
+  const now = await page.evaluate(() => window.tightSpot.frames);
+  await page.waitForFunction((until) => window.tightSpot.frames >= until, now + count, { timeout: LOAD_MS });
+}
+
 // Does `action` until a line with `text` more than `before` of them is logged: a control that
 // shows after an opening flight comes sooner or later on a busy machine.
 async function repeatUntilLine(page, text, action, before = 0) {
@@ -304,14 +311,14 @@ test('the first tap goes full screen in landscape; the feedback form takes the p
     await page.waitForFunction(() => window.lockedTo, null, { timeout: LOAD_MS });
     assert.equal(await page.evaluate(() => window.lockedTo), 'landscape');
     assert.ok(await page.evaluate(() => document.fullscreenElement !== null));
-    await page.waitForTimeout(500);
+    await afterFrames(page);
     await page.touchscreen.tap(...AT.accept);
-    await page.waitForTimeout(500);
+    await afterFrames(page);
     await page.touchscreen.tap(...AT.message);
     assert.equal(await page.evaluate(() => document.activeElement.id), 'typing', 'focused in the tap itself');
     await page.waitForFunction(() => window.tightSpot.typing, null, { timeout: LOAD_MS });
     await page.keyboard.type('Too tight by far');
-    await page.waitForTimeout(500);
+    await afterFrames(page);
     await page.touchscreen.tap(...AT.send);
     await waitForLine(page, 'Too tight by far', LOAD_MS);
     const opened = await page.evaluate(() => window.opened);

@@ -28,6 +28,26 @@ TEST_F(WorldTest, BodyFallsUnderGravityAndRestsOnTheFloor) {
   EXPECT_NEAR(body.velocity().length(), 0.0f, 0.05f);
 }
 
+// Bodies that touch are solved together, found among a standing course without looking at it;
+// removing a body reorders the world's lists, which the grouping must survive.
+TEST_F(WorldTest, StackedBodiesAmongStandingCollidersStayStackedWhenAnotherBodyGoes) {
+  floor();
+  for (int i = 0; i < 20; ++i) {
+    box("Early", {static_cast<float>(i) * 3 - 30, 0.5f, 20}, {1, 1, 1});
+  }
+  RigidBody& lost = crate("Lost", {10, 0.5f, 0});
+  RigidBody& bottom = crate("Bottom", {0, 0.5f, 0});
+  RigidBody& top = crate("Top", {0, 1.55f, 0});
+  box("Late", {0, 0.5f, -20}, {1, 1, 1});
+  step(10);
+  engine.destroy(lost.sceneObject());
+  seconds(3);
+  EXPECT_NEAR(bottom.transform().position().y, 0.5f, 0.03f);
+  EXPECT_NEAR(top.transform().position().y, 1.5f, 0.03f);
+  EXPECT_NEAR(top.transform().position().x, 0.0f, 0.03f);
+  EXPECT_NEAR(top.velocity().length(), 0.0f, 0.05f);
+}
+
 TEST_F(WorldTest, FreshEngineStartsAFreshWorld) {
   PhysicsWorld& first = PhysicsWorld::install(engine);
   Physics::setLayerCollision(3, 4, false);
