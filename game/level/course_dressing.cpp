@@ -47,7 +47,7 @@ constexpr float kFencePost = 0.07f;
 // One diamond of the wire mesh, in metres.
 constexpr float kWireDiamond = 0.16f;
 constexpr float kTreeSetback = 7.5f;
-constexpr float kTreeSpacing = 8.0f;
+constexpr float kTreeSpacing = 10.0f;
 constexpr float kHouseSetback = 12.0f;
 constexpr float kFarHouseSetback = 46.0f;
 constexpr float kStorey = 3.0f;
@@ -389,7 +389,7 @@ struct HouseRow {
 };
 
 constexpr HouseRow kNearRow{kHouseSetback, 2, 4, 3, 6, 2.0f, 8.0f};
-constexpr HouseRow kFarRow{kFarHouseSetback, 4, 8, 5, 8, 4.0f, 14.0f};
+constexpr HouseRow kFarRow{kFarHouseSetback, 4, 8, 5, 8, 8.0f, 20.0f};
 
 void housesAlong(const CoursePlan& plan, const HouseRow& row, Chance& chance, Dressing& out) {
   const float foot = plan.floorTop - kGrassDrop;

@@ -27,6 +27,8 @@ constexpr int kWidth = 640;
 constexpr int kHeight = 360;
 // The opening flight is over and the camera rests behind the car, which stands at its start.
 constexpr double kDriving = 5.5;
+// Level 4's camera rests behind the car by then, its parked row in view beyond the lane.
+constexpr double kParkedRowInView = 11.0;
 // Level 9's flight is longer; then its camera rests too.
 constexpr double kPlankDriving = 11.0;
 constexpr double kAMomentLater = 11.5;
@@ -159,6 +161,17 @@ TEST_F(CourseLooksTest, LevelOneHasPaintedBaysBesideTheSpotAndATownBeyondTheLot)
   EXPECT_GT(countWhere(frame, {0.58f, 0.68f, 0.85f, 0.8f}, paint), 60) << "lines right of it";
   EXPECT_GT(brightnessSpread(frame, {0.0f, 0.85f, 1.0f, 1.0f}), 0.08f)
       << "houses, trees and a fence beyond the lot";
+}
+
+// Level 4's parked row seen from the start, past the lane: the orange and the blue car stand
+// on dark tyres under their bodies.
+TEST_F(CourseLooksTest, TheParkedCarsBeyondTheLaneStandOnTyres) {
+  startLevel(4);
+  runUntil(kParkedRowInView);
+  platform::CapturedPixels frame = shot("level4");
+
+  auto tyre = [](platform::Color c) { return c.r < 0.13f && c.g < 0.13f && c.b < 0.13f; };
+  EXPECT_GT(countWhere(frame, {0.19f, 0.82f, 0.39f, 0.86f}, tyre), 40);
 }
 
 // The plank level's water, looked at twice half a second apart by a camera at rest: the ripples
