@@ -21,7 +21,7 @@
 #include "platform/render/renderer.h"
 #include "tests/game/cameras/camera_rig_fixture.h"
 #include "tests/game/cameras/level_one_run.h"
-#include "tests/platform/ui/screen_capture.h"
+#include "tests/platform/ui/screen_capture_test.h"
 
 namespace game {
 namespace {
@@ -121,16 +121,8 @@ RedArea carArea(const platform::CapturedPixels& frame) {
   return largest;
 }
 
-class LevelOneShotsTest : public ::testing::Test {
+class LevelOneShotsTest : public platform::ScreenCaptureTest<kWidth, kHeight> {
  protected:
-  static void SetUpTestSuite() { capture = platform::ScreenCapture::open(kWidth, kHeight, error); }
-  static void TearDownTestSuite() { capture.reset(); }
-
-  void SetUp() override {
-    if (!capture) {
-      GTEST_SKIP() << "No OpenGL ES 3.0 context can be made here: " << error;
-    }
-  }
   void TearDown() override {
     if (attached) {
       capture->detach(run->engine(), noInterface);
@@ -150,13 +142,7 @@ class LevelOneShotsTest : public ::testing::Test {
     ASSERT_TRUE(camera);
   }
 
-  platform::CapturedPixels shot(const std::string& name) {
-    platform::CapturedPixels frame;
-    EXPECT_TRUE(capture->read(frame));
-    platform::Renderer::current()->saveScreenshot(std::filesystem::path(::testing::TempDir()) /
-                                                  ("level1-" + name + ".png"));
-    return frame;
-  }
+  platform::CapturedPixels shot(const std::string& name) { return readAndKeep("level1-" + name); }
 
   // The car's camera point, where both the follow rig and the victory shot aim.
   platform::Vec3 aimPoint() { return camera->getComponent<WinningCamera>()->Target->position(); }
@@ -172,11 +158,6 @@ class LevelOneShotsTest : public ::testing::Test {
     return file;
   }
 
-  static inline std::unique_ptr<platform::ScreenCapture> capture;
-  static inline std::string error;
-  struct NoInterface final : platform::RenderOverlay {
-    void drawOverlay(int, int) override {}
-  } noInterface;
   std::unique_ptr<LevelOneRun> run;
   bool attached = false;
   platform::SceneObject* camera = nullptr;

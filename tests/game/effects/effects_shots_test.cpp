@@ -24,7 +24,7 @@
 #include "platform/render/renderer.h"
 #include "platform/ui/rect_transform.h"
 #include "tests/game/cameras/level_one_run.h"
-#include "tests/platform/ui/screen_capture.h"
+#include "tests/platform/ui/screen_capture_test.h"
 
 namespace game {
 namespace {
@@ -67,16 +67,8 @@ int countPixels(const platform::CapturedPixels& frame,
   return found;
 }
 
-class EffectsShotsTest : public ::testing::Test {
+class EffectsShotsTest : public platform::ScreenCaptureTest<kWidth, kHeight> {
  protected:
-  static void SetUpTestSuite() { capture = platform::ScreenCapture::open(kWidth, kHeight, error); }
-  static void TearDownTestSuite() { capture.reset(); }
-
-  void SetUp() override {
-    if (!capture) {
-      GTEST_SKIP() << "No OpenGL ES 3.0 context can be made here: " << error;
-    }
-  }
   void TearDown() override { stop(); }
 
   void stop() {
@@ -131,19 +123,8 @@ class EffectsShotsTest : public ::testing::Test {
     }
     return read(name);
   }
-  platform::CapturedPixels read(const std::string& name) {
-    platform::CapturedPixels frame;
-    EXPECT_TRUE(capture->read(frame));
-    platform::Renderer::current()->saveScreenshot(std::filesystem::path(::testing::TempDir()) /
-                                                  ("effects-" + name + ".png"));
-    return frame;
-  }
+  platform::CapturedPixels read(const std::string& name) { return readAndKeep("effects-" + name); }
 
-  static inline std::unique_ptr<platform::ScreenCapture> capture;
-  static inline std::string error;
-  struct NoInterface final : platform::RenderOverlay {
-    void drawOverlay(int, int) override {}
-  } noInterface;
   std::unique_ptr<LevelOneRun> run;
   bool attached = false;
 };

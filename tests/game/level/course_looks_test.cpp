@@ -18,7 +18,7 @@
 #include "platform/render/renderer.h"
 #include "platform/store/progress.h"
 #include "tests/game/shipped_scene.h"
-#include "tests/platform/ui/screen_capture.h"
+#include "tests/platform/ui/screen_capture_test.h"
 
 namespace game {
 namespace {
@@ -89,16 +89,8 @@ float meanChange(const platform::CapturedPixels& a, const platform::CapturedPixe
   return static_cast<float>(change / pixels);
 }
 
-class CourseLooksTest : public ::testing::Test {
+class CourseLooksTest : public platform::ScreenCaptureTest<kWidth, kHeight> {
  protected:
-  static void SetUpTestSuite() { capture = platform::ScreenCapture::open(kWidth, kHeight, error); }
-  static void TearDownTestSuite() { capture.reset(); }
-
-  void SetUp() override {
-    if (!capture) {
-      GTEST_SKIP() << "No OpenGL ES 3.0 context can be made here: " << error;
-    }
-  }
   void TearDown() override {
     if (scene) {
       capture->detach(scene->engine, noInterface);
@@ -132,19 +124,8 @@ class CourseLooksTest : public ::testing::Test {
     }
     renderer->setDrawing(true);
   }
-  platform::CapturedPixels shot(const std::string& name) {
-    platform::CapturedPixels frame;
-    EXPECT_TRUE(capture->read(frame));
-    platform::Renderer::current()->saveScreenshot(std::filesystem::path(::testing::TempDir()) /
-                                                  ("course-" + name + ".png"));
-    return frame;
-  }
+  platform::CapturedPixels shot(const std::string& name) { return readAndKeep("course-" + name); }
 
-  static inline std::unique_ptr<platform::ScreenCapture> capture;
-  static inline std::string error;
-  struct NoInterface final : platform::RenderOverlay {
-    void drawOverlay(int, int) override {}
-  } noInterface;
   std::unique_ptr<ShippedScene> scene;
 };
 
