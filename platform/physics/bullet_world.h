@@ -168,6 +168,8 @@ struct PhysicsWorld::State {
   // Looks at every record, or only at those below the transforms that changed.
   void syncEverything(bool scanTransforms);
   void syncChanged();
+  void rebakeIfRescaled(ColliderRecord& record);
+  void rebuildDirtyBodies();
   void markBelow(Transform& changed);
   void readLayers();
   void syncBody(BodyRecord& record, bool scanTransforms);

@@ -778,28 +778,39 @@ void PhysicsWorld::State::syncFromScene() {
   syncEverything(structureChanged || Transform::latestChangeStamp() != syncedStamp);
 }
 
+// A collider's shape is baked at its scale; a new scale makes a new shape, and a body's
+// compound is rebuilt around it.
+void PhysicsWorld::State::rebakeIfRescaled(ColliderRecord& record) {
+  if (record.collider->transform().lossyScale() == record.bakedScale) {
+    return;
+  }
+  rebuildShape(record);
+  if (record.body && !record.trigger) {
+    removeBodyObject(*record.body);
+    record.body->dirty = true;
+  } else {
+    removeOwnObject(record);
+    addOwnObject(record);
+  }
+}
+
+void PhysicsWorld::State::rebuildDirtyBodies() {
+  for (auto& record : bodies) {
+    if (record->dirty) {
+      rebuildBody(*record);
+    }
+  }
+}
+
 void PhysicsWorld::State::syncChanged() {
   Transform::takeJournal(changed);
   for (Transform* transform : changed) {
     markBelow(*transform);
   }
   for (ColliderRecord* record : touchedColliders) {
-    if (record->collider->transform().lossyScale() != record->bakedScale) {
-      rebuildShape(*record);
-      if (record->body && !record->trigger) {
-        removeBodyObject(*record->body);
-        record->body->dirty = true;
-      } else {
-        removeOwnObject(*record);
-        addOwnObject(*record);
-      }
-    }
+    rebakeIfRescaled(*record);
   }
-  for (auto& record : bodies) {
-    if (record->dirty) {
-      rebuildBody(*record);
-    }
-  }
+  rebuildDirtyBodies();
   for (auto& record : bodies) {
     syncBody(*record, record->touched);
     record->touched = false;
@@ -851,23 +862,12 @@ void PhysicsWorld::State::readLayers() {
 
 void PhysicsWorld::State::syncEverything(bool scanTransforms) {
   structureChanged = false;
-  for (auto& record : colliders) {
-    if (scanTransforms && record->collider->transform().lossyScale() != record->bakedScale) {
-      rebuildShape(*record);
-      if (record->body && !record->trigger) {
-        removeBodyObject(*record->body);
-        record->body->dirty = true;
-      } else {
-        removeOwnObject(*record);
-        addOwnObject(*record);
-      }
+  if (scanTransforms) {
+    for (auto& record : colliders) {
+      rebakeIfRescaled(*record);
     }
   }
-  for (auto& record : bodies) {
-    if (record->dirty) {
-      rebuildBody(*record);
-    }
-  }
+  rebuildDirtyBodies();
   for (auto& record : bodies) {
     syncBody(*record, scanTransforms);
   }
