@@ -27,6 +27,9 @@
 namespace game {
 namespace {
 
+// The opening flight is over and the driving controls are up.
+constexpr double kControlsShown = 4.2;
+
 class Scene01Test : public ::testing::TestWithParam<std::pair<int, int>>, protected ShippedScene {
  protected:
   platform::UiRect screenRect(const char* path) {
@@ -36,6 +39,18 @@ class Scene01Test : public ::testing::TestWithParam<std::pair<int, int>>, protec
   }
   platform::UiRect controlsArea() {
     return engine.find("Controls")->getComponent<platform::Canvas>()->area();
+  }
+  // Level 1 on this test's screen for a player past the first lesson, run until its controls
+  // have come up after the opening flight.
+  General* driveToTheControls() {
+    auto [width, height] = GetParam();
+    platform::InputSystem::current().setScreenSize(width, height);
+    platform::Progress::setInt(keys::kTutorial, 1);
+    if (!load("Scene01")) {
+      return nullptr;
+    }
+    engine.runFor(kControlsShown);
+    return General::Instance.get().get();
   }
   // A finger's tap on the middle of a control, through the ordinary pointer dispatch.
   void tapOn(const char* path) {
@@ -57,7 +72,7 @@ TEST_P(Scene01Test, RunsALevelAndKeepsTheControlsInTheirCorners) {
               general->topCamera && general->gearLever && general->goodjob && general->clap_sound);
   EXPECT_EQ(general->ControllerImages.size(), 8u);
 
-  engine.runFor(4.2);
+  engine.runFor(kControlsShown);
   ASSERT_TRUE(general->mainControls->activeInHierarchy());
   EXPECT_EQ(platform::Progress::getInt(keys::kController), General::kSteeringMethod);
   EXPECT_TRUE(general->thisCarController) << "the Vantor registered itself";
@@ -102,12 +117,8 @@ TEST_P(Scene01Test, RunsALevelAndKeepsTheControlsInTheirCorners) {
 // Pause, Quit, No, as a player taps them: the level runs again and a finger on the wheel turns
 // the car's front wheels, as before the pause.
 TEST_P(Scene01Test, QuitNoOverThePauseLeavesTheWheelSteeringTheCar) {
-  auto [width, height] = GetParam();
-  platform::InputSystem::current().setScreenSize(width, height);
-  platform::Progress::setInt(keys::kTutorial, 1);
-  ASSERT_TRUE(load("Scene01"));
-  General* general = General::Instance.get().get();
-  engine.runFor(4.2);
+  General* general = driveToTheControls();
+  ASSERT_TRUE(general);
   ASSERT_TRUE(general->mainControls->activeInHierarchy());
   tapOn("Controls/PauseButton");
   engine.runFor(OnPauseEnable::kDelayRealSeconds + 0.1);
@@ -160,11 +171,8 @@ bool overlap(const platform::UiRect& a, const platform::UiRect& b) {
 // camera drag area behind them all is the one exception.
 TEST_P(Scene01Test, NoTwoControlsOverlapAndEachTakesTheTouchesOnIt) {
   auto [width, height] = GetParam();
-  platform::InputSystem::current().setScreenSize(width, height);
-  platform::Progress::setInt(keys::kTutorial, 1);
-  ASSERT_TRUE(load("Scene01"));
-  General* general = General::Instance.get().get();
-  engine.runFor(4.2);
+  General* general = driveToTheControls();
+  ASSERT_TRUE(general);
   ASSERT_TRUE(general->mainControls->activeInHierarchy());
   general->CameraResetButton->setActive(true);
 
@@ -210,12 +218,8 @@ TEST_P(Scene01Test, NoTwoControlsOverlapAndEachTakesTheTouchesOnIt) {
 // The rear sensors' display and their caution sit in the top band over the far distance, either
 // side of the stars, clear of every control, the stars and the level's name.
 TEST_P(Scene01Test, TheRearSensorsKeepToTheTopBandClearOfEveryControl) {
-  auto [width, height] = GetParam();
-  platform::InputSystem::current().setScreenSize(width, height);
-  platform::Progress::setInt(keys::kTutorial, 1);
-  ASSERT_TRUE(load("Scene01"));
-  General* general = General::Instance.get().get();
-  engine.runFor(4.2);
+  General* general = driveToTheControls();
+  ASSERT_TRUE(general);
   general->ReverseButton();
   engine.runFrames(2);
   ASSERT_TRUE(general->ReverseSensor->activeSelf());
