@@ -91,6 +91,31 @@ void setColor3(GLint location, Color c, float scale = 1.0f) {
   glUniform3f(location, c.r * scale, c.g * scale, c.b * scale);
 }
 
+// Lights and colours are given as they look on the screen; lit surfaces add light up in its own
+// amounts (see the surface shader), so what they are lit with is turned into those first. An
+// intensity scales the colour as seen, so a light of one colour and intensity lights a dark
+// surface facing it as it did when surfaces were lit as seen.
+// As the surface shader takes it.
+constexpr float kScreenGamma = 2.0f;
+// All light a lit surface takes, scaled alike: light adding up in its own amounts makes less of
+// the sun and the sky together than their sum as seen, so the courses' sunlit ground and paint
+// keep their brightness with a little more of both.
+constexpr float kExposure = 1.4f;
+
+float linearFromScreen(float value) {
+  return std::pow(std::max(value, 0.0f), kScreenGamma);
+}
+
+Color linearLight(Color c, float intensity = 1.0f) {
+  return {linearFromScreen(c.r * intensity) * kExposure,
+          linearFromScreen(c.g * intensity) * kExposure,
+          linearFromScreen(c.b * intensity) * kExposure, c.a};
+}
+
+Color linearColor(Color c) {
+  return {linearFromScreen(c.r), linearFromScreen(c.g), linearFromScreen(c.b), c.a};
+}
+
 void setVec3(GLint location, Vec3 v) {
   glUniform3f(location, v.x, v.y, v.z);
 }
@@ -636,13 +661,13 @@ class SurfaceDraws {
     for (int i = 0; i < pointCount_; ++i) {
       const Light& light = *view.pointLights[static_cast<std::size_t>(i)];
       Vec3 at = light.transform().position();
-      Color c = light.color();
+      Color c = linearLight(light.color(), light.intensity());
       pointPositions_[i * 3] = at.x;
       pointPositions_[i * 3 + 1] = at.y;
       pointPositions_[i * 3 + 2] = at.z;
-      pointColors_[i * 3] = c.r * light.intensity();
-      pointColors_[i * 3 + 1] = c.g * light.intensity();
-      pointColors_[i * 3 + 2] = c.b * light.intensity();
+      pointColors_[i * 3] = c.r;
+      pointColors_[i * 3 + 1] = c.g;
+      pointColors_[i * 3 + 2] = c.b;
       pointRanges_[i] = light.range();
     }
   }
@@ -690,11 +715,11 @@ class SurfaceDraws {
     glUniformMatrix4fv(s.viewProj, 1, GL_FALSE, view_.viewProj.m);
     glUniformMatrix4fv(s.lightViewProj, 1, GL_FALSE, view_.shadowViewProj.m);
     setVec3(s.sunDirection, view_.sunDirection);
-    setColor3(s.sunColor, view_.sunColor, view_.sunIntensity);
+    setColor3(s.sunColor, linearLight(view_.sunColor, view_.sunIntensity));
     glUniform1f(s.shadowStrength, view_.shadowStrength);
     glUniform1f(s.shadowTexel, 1.0f / static_cast<float>(std::max(scene_.shadowSize, 1)));
-    setColor3(s.ambientSky, environment.ambientSkyColor);
-    setColor3(s.ambientGround, environment.ambientGroundColor);
+    setColor3(s.ambientSky, linearLight(environment.ambientSkyColor));
+    setColor3(s.ambientGround, linearLight(environment.ambientGroundColor));
     setVec3(s.cameraPosition, view_.cameraPosition);
     setColor3(s.fogColor, environment.skyHorizonColor);
     glUniform1f(s.fogDensity, environment.fogDensity);
@@ -708,7 +733,9 @@ class SurfaceDraws {
 
   void bindMaterial(const GlBackend::Programs::Surface& s, const Material& m) {
     glUniform4f(s.color, m.color.r, m.color.g, m.color.b, m.color.a);
-    setColor3(s.emission, m.emission);
+    // An unlit surface shows its colour as it is; a lit one adds its glow to the light's amounts.
+    setColor3(s.emission,
+              boundVariant_ == surface_feature::kUnlit ? m.emission : linearColor(m.emission));
     const auto moved = static_cast<float>(Time::time());
     glUniform4f(s.texScaleOffset, m.textureScale.x, m.textureScale.y,
                 m.textureOffset.x + m.textureScroll.x * moved,
@@ -716,7 +743,8 @@ class SurfaceDraws {
     glUniform4f(s.screenMapping, m.screenMapped ? 1.0f : 0.0f,
                 1.0f / static_cast<float>(targetWidth_), 1.0f / static_cast<float>(targetHeight_),
                 0.0f);
-    glUniform1f(s.specular, m.specular);
+    // A highlight's strength is given as seen on a dark surface, like the lights'.
+    glUniform1f(s.specular, linearFromScreen(m.specular));
     glBindTexture(GL_TEXTURE_2D, scene_.sampledTexture(m.mainTexture.get(), mayShrink(m)));
     glBindSampler(kSurfaceTextureUnit, m.filtered ? scene_.filteredSampler : 0);
   }

@@ -61,9 +61,30 @@ uniform vec3 uPointColor[8];
 uniform float uPointRange[8];
 out vec4 fragColor;
 
+// Colours and pictures are made as they look on the screen, where the steps of brightness
+// are even to the eye, not in the light's own amounts. Light adds up in its own amounts, so a
+// surface's colour is turned into them, lit, and turned back for the screen. The lights'
+// colours come already turned (by the renderer, once a frame). The screen's curve is taken as
+// a square, close to the sRGB curve colours and pictures are made in, and cheap both ways: a
+// multiply going in and a square root coming out, where a true power costs a software
+// rasteriser a sixth of its frame.
+const float kScreenGamma = 2.0;
+const float kHighlightSharpness = 32.0;
+// How far the ripples tilt the water's face: lit in the light's own amounts, the sun's play on
+// gentle ripples shows less than the same ripples painted as seen.
+const float kRippleTilt = 1.0;
+vec3 linearFromScreen(vec3 c) {
+  return c * c;
+}
+vec3 screenFromLinear(vec3 c) {
+  return sqrt(c);
+}
+
 // Bright light rolls off softly into white above the shoulder instead of clipping flat, so a
-// sunlit roof or a lamp's highlight keeps its shape; everything darker is left as it is.
-const float kShoulder = 0.7;
+// sunlit roof or a lamp's highlight keeps its shape; everything darker is left as it is. Each
+// channel rolls off alone, so the brightest of a lit colour's channels gives way first and a
+// sunlit cone's lit side warms towards yellow as it would on film.
+const float kShoulder = 0.55;
 vec3 toneMapped(vec3 c) {
   vec3 over = max(c - kShoulder, 0.0);
   return min(c, kShoulder) + over / (1.0 + over * (1.0 / (1.0 - kShoulder)));
@@ -121,7 +142,7 @@ void main() {
     n = -n;
   }
 #ifdef WATER
-  n = normalize(vec3(ripples.x * 0.6, 1.0, ripples.y * 0.6));
+  n = normalize(vec3(ripples.x * kRippleTilt, 1.0, ripples.y * kRippleTilt));
 #endif
   float facing = max(dot(n, uSunDirection), 0.0);
 #ifdef SHADOWS
@@ -143,20 +164,30 @@ void main() {
   }
 #endif
   vec3 toCamera = uCameraPosition - vWorld;
-  vec3 color = base.rgb * light + uEmission;
+  vec3 color = linearFromScreen(base.rgb) * light + uEmission;
+  vec3 glint = vec3(0.0);
 #ifdef SPECULAR
   if (facing > 0.0) {
     vec3 halfway = normalize(uSunDirection + normalize(toCamera));
-    color += uSunColor * pow(max(dot(n, halfway), 0.0), 32.0) * uSpecular * visible;
+    // Sharpened by the screen's gamma, so the highlight spreads as far as it looks to.
+    glint = uSunColor * pow(max(dot(n, halfway), 0.0), kHighlightSharpness * kScreenGamma) *
+            uSpecular * visible;
   }
 #endif
 #ifdef WATER
-  // Water mirrors the sky's haze, the more so the lower it is seen.
+  // Water mirrors the sky's haze, the more so the lower it is seen, and glints where the
+  // ripples turn the sun towards the eye. Both are laid over the lit water as seen, so the
+  // ripples keep their play of light against the mirrored haze.
   float fresnel = 0.1 + 0.75 * pow(1.0 - max(dot(n, normalize(toCamera)), 0.0), 4.0);
-  color = mix(color, uFogColor, fresnel);
+  vec3 seen = mix(screenFromLinear(toneMapped(color)) + screenFromLinear(glint), uFogColor,
+                  fresnel);
+#else
+  vec3 seen = screenFromLinear(toneMapped(color + glint));
 #endif
+  // The haze is laid over the picture as seen: it fades far things towards the horizon's
+  // colour evenly to the eye, and leaves near dark colours their depth.
   float haze = 1.0 - exp(-uFogDensity * length(toCamera));
-  fragColor = vec4(toneMapped(mix(color, uFogColor, clamp(haze, 0.0, 1.0))), base.a);
+  fragColor = vec4(mix(seen, uFogColor, clamp(haze, 0.0, 1.0)), base.a);
 #endif
 }
 )";

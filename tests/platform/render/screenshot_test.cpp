@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 #include <stb_image.h>
 
+#include <cmath>
 #include <cstdlib>
 #include <filesystem>
 #include <memory>
@@ -35,6 +36,7 @@ float luminance(Color c) {
 struct SmallScene {
   Camera* camera = nullptr;
   Light* sun = nullptr;
+  Environment* environment = nullptr;
 };
 
 class ScreenshotTest : public ::testing::Test {
@@ -79,7 +81,7 @@ class ScreenshotTest : public ::testing::Test {
   // Grey ground, a red box on it, the sun low from the right (+x), a camera in front (-z).
   SmallScene buildScene() {
     SmallScene scene;
-    engine->createObject("Environment").addComponent<Environment>();
+    scene.environment = &engine->createObject("Environment").addComponent<Environment>();
     auto grey = std::make_shared<Material>(Color{0.5f, 0.5f, 0.5f});
     grey->specular = 0;
     auto red = std::make_shared<Material>(Color{0.9f, 0.1f, 0.1f});
@@ -254,6 +256,33 @@ TEST_F(ScreenshotTest, PointLightTintsTheGroundNearIt) {
   light.setEnabled(false);
   engine->runFrame();
   EXPECT_NEAR(at(frame(), *scene.camera, ground).r, before.r, 0.02f);
+}
+
+// Light adds up in its own amounts, not as the colours on the screen do: a second lamp on the
+// same spot makes it brighter to the eye by the square root of two, not twice as bright.
+TEST_F(ScreenshotTest, TwoLampsOnOneSpotAddUpAsLight) {
+  SmallScene scene = buildScene();
+  scene.sun->setEnabled(false);
+  scene.environment->settings.ambientSkyColor = Color::black();
+  scene.environment->settings.ambientGroundColor = Color::black();
+  scene.environment->settings.fogDensity = 0;
+  const Vec3 ground{1.5f, 0, -2};
+  auto lampAt = [&](const char* name) -> Light& {
+    SceneObject& lamp = engine->createObject(name);
+    lamp.transform().setPosition({1.5f, 0.4f, -2});
+    Light& light = lamp.addComponent<Light>(LightType::point);
+    light.setIntensity(0.5f);
+    light.setRange(2);
+    return light;
+  };
+  lampAt("Lamp");
+  engine->runFrame();
+  const float one = luminance(at(frame(), *scene.camera, ground));
+  lampAt("Second lamp");
+  engine->runFrame();
+  const float two = luminance(at(frame(), *scene.camera, ground));
+  ASSERT_GT(one, 0.1f);
+  EXPECT_NEAR(two / one, std::sqrt(2.0f), 0.08f);
 }
 
 TEST_F(ScreenshotTest, SolidColourCameraClearsToItsBackground) {
