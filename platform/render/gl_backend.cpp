@@ -258,6 +258,11 @@ struct GlBackend::Programs {
     GLuint id = 0;
     GLint texture, color;
   } copy;
+  // 0 where the driver would not build it: the scene then reaches the screen as drawn.
+  struct EdgeSmoothing {
+    GLuint id = 0;
+    GLint texture, texel;
+  } smoothing;
 
   ~Programs() {
     for (const Surface& surface : surfaces) {
@@ -267,6 +272,7 @@ struct GlBackend::Programs {
     glDeleteProgram(sky.id);
     glDeleteProgram(panorama.id);
     glDeleteProgram(copy.id);
+    glDeleteProgram(smoothing.id);
   }
 };
 
@@ -324,17 +330,23 @@ struct GlBackend::Scene {
   CameraView view;
 
   // The cameras drawing onto the screen draw here instead when the scene is drawn at less than
-  // the screen's resolution.
+  // the screen's resolution, or has its edges smoothed on the way to the screen. `color` is a
+  // texture, for the smoothing to read; the smoothed picture, when it still has to be
+  // stretched, goes into `smoothedColor`.
   struct ScaledScreen {
     GLuint framebuffer = 0, color = 0, depth = 0;
+    GLuint smoothedFramebuffer = 0, smoothedColor = 0;
     int width = 0, height = 0;
-    // This frame's size, whether a camera drew into it, and whether it still needs clearing.
+    // This frame's size, whether its edges are smoothed, whether a camera drew into it, and
+    // whether it still needs clearing.
     int wantedWidth = 0, wantedHeight = 0;
+    bool smoothed = false;
     bool used = false;
     bool clearPending = false;
   } scaled;
   // Samples a pixel of the window's own framebuffer, asked at the first frame.
   GLint screenSamples = -1;
+  bool softwareRasteriser = glSoftwareRasteriser();
 
   ~Scene() {
     releaseScaledScreen();
@@ -585,16 +597,19 @@ struct GlBackend::Scene {
       releaseScaledScreen();
       scaled.width = scaled.wantedWidth;
       scaled.height = scaled.wantedHeight;
-      glGenRenderbuffers(1, &scaled.color);
-      glBindRenderbuffer(GL_RENDERBUFFER, scaled.color);
-      glRenderbufferStorage(GL_RENDERBUFFER, GL_RGBA8, scaled.width, scaled.height);
+      glGenTextures(1, &scaled.color);
+      glBindTexture(GL_TEXTURE_2D, scaled.color);
+      glTexStorage2D(GL_TEXTURE_2D, 1, GL_RGBA8, scaled.width, scaled.height);
+      glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+      glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+      glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+      glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
       glGenRenderbuffers(1, &scaled.depth);
       glBindRenderbuffer(GL_RENDERBUFFER, scaled.depth);
       glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH_COMPONENT24, scaled.width, scaled.height);
       glGenFramebuffers(1, &scaled.framebuffer);
       glBindFramebuffer(GL_FRAMEBUFFER, scaled.framebuffer);
-      glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER,
-                                scaled.color);
+      glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, scaled.color, 0);
       glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, scaled.depth);
     }
     glBindFramebuffer(GL_FRAMEBUFFER, scaled.framebuffer);
@@ -608,11 +623,28 @@ struct GlBackend::Scene {
     }
   }
 
+  // Where the smoothed scene goes before it is stretched over the screen; made at first need.
+  void bindSmoothedScreen() {
+    if (!scaled.smoothedFramebuffer) {
+      glGenRenderbuffers(1, &scaled.smoothedColor);
+      glBindRenderbuffer(GL_RENDERBUFFER, scaled.smoothedColor);
+      glRenderbufferStorage(GL_RENDERBUFFER, GL_RGBA8, scaled.width, scaled.height);
+      glGenFramebuffers(1, &scaled.smoothedFramebuffer);
+      glBindFramebuffer(GL_FRAMEBUFFER, scaled.smoothedFramebuffer);
+      glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER,
+                                scaled.smoothedColor);
+    }
+    glBindFramebuffer(GL_FRAMEBUFFER, scaled.smoothedFramebuffer);
+  }
+
   void releaseScaledScreen() {
     glDeleteFramebuffers(1, &scaled.framebuffer);
-    glDeleteRenderbuffers(1, &scaled.color);
+    glDeleteTextures(1, &scaled.color);
     glDeleteRenderbuffers(1, &scaled.depth);
+    glDeleteFramebuffers(1, &scaled.smoothedFramebuffer);
+    glDeleteRenderbuffers(1, &scaled.smoothedColor);
     scaled.framebuffer = scaled.color = scaled.depth = 0;
+    scaled.smoothedFramebuffer = scaled.smoothedColor = 0;
     scaled.width = scaled.height = 0;
   }
 
@@ -862,6 +894,17 @@ std::unique_ptr<GlBackend> GlBackend::create(std::string& error) {
 
   glUseProgram(p.copy.id);
   glUniform1i(p.copy.texture, kSurfaceTextureUnit);
+  std::string smoothingError;
+  p.smoothing.id =
+      linkProgram(shaders::kFullScreenVertex, shaders::kEdgeSmoothingFragment, smoothingError);
+  if (p.smoothing.id) {
+    p.smoothing.texture = glGetUniformLocation(p.smoothing.id, "uTexture");
+    p.smoothing.texel = glGetUniformLocation(p.smoothing.id, "uTexel");
+    glUseProgram(p.smoothing.id);
+    glUniform1i(p.smoothing.texture, kSurfaceTextureUnit);
+  } else {
+    Log::warning("The scene goes to the screen without edge smoothing: " + smoothingError);
+  }
   glUseProgram(0);
 
   backend->scene_ = std::make_unique<Scene>();
@@ -897,7 +940,8 @@ std::string GlBackend::description() const {
   return text(GL_VERSION) + ", " + text(GL_RENDERER);
 }
 
-void GlBackend::beginFrame(int screenWidth, int screenHeight, bool clearScreen, float scale) {
+void GlBackend::beginFrame(int screenWidth, int screenHeight, bool clearScreen, float scale,
+                           bool roomToSmooth) {
   Scene& scene = *scene_;
   scene.screenWidth = std::max(screenWidth, 1);
   scene.screenHeight = std::max(screenHeight, 1);
@@ -906,12 +950,20 @@ void GlBackend::beginFrame(int screenWidth, int screenHeight, bool clearScreen, 
     glGetIntegerv(GL_SAMPLES, &scene.screenSamples);
   }
   // A multisampled screen cannot be the target of a stretching copy (GL ES 3 refuses it), so
-  // it is always drawn at its full resolution.
-  bool scaled = scale < 1.0f && scene.screenSamples <= 1;
+  // it is always drawn at its full resolution, and its samples already smooth the edges. On
+  // any other screen the edges are smoothed on the way to it: always where a GPU draws, where
+  // the pass costs next to nothing, and on a software rasteriser, which pays a fifth of a frame
+  // and more for it, only while frames have room for it.
+  const bool multisampled = scene.screenSamples > 1;
+  const bool scaled = scale < 1.0f && !multisampled;
+  scene.scaled.smoothed =
+      !multisampled && programs_->smoothing.id && (!scene.softwareRasteriser || roomToSmooth);
+  const float drawnScale = scaled ? scale : 1.0f;
+  const bool aside = scaled || scene.scaled.smoothed;
   scene.scaled.wantedWidth =
-      scaled ? std::max(1, static_cast<int>(std::lround(scene.screenWidth * scale))) : 0;
+      aside ? std::max(1, static_cast<int>(std::lround(scene.screenWidth * drawnScale))) : 0;
   scene.scaled.wantedHeight =
-      scaled ? std::max(1, static_cast<int>(std::lround(scene.screenHeight * scale))) : 0;
+      aside ? std::max(1, static_cast<int>(std::lround(scene.screenHeight * drawnScale))) : 0;
   scene.scaled.used = false;
   scene.scaled.clearPending = clearScreen;
   glBindFramebuffer(GL_FRAMEBUFFER, 0);
@@ -1146,11 +1198,44 @@ void GlBackend::endScene() {
     return;
   }
   scene.scaled.used = false;
-  glBindFramebuffer(GL_READ_FRAMEBUFFER, scene.scaled.framebuffer);
-  glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
-  glBlitFramebuffer(0, 0, scene.scaled.width, scene.scaled.height, 0, 0, scene.screenWidth,
-                    scene.screenHeight, GL_COLOR_BUFFER_BIT, GL_LINEAR);
+  const bool stretched =
+      scene.scaled.width != scene.screenWidth || scene.scaled.height != scene.screenHeight;
+  GLuint stretchedFrom = scene.scaled.framebuffer;
+  if (scene.scaled.smoothed) {
+    // The stretch after the smoothing, where there is one, is the plain copy it always was.
+    if (stretched) {
+      scene.bindSmoothedScreen();
+      stretchedFrom = scene.scaled.smoothedFramebuffer;
+    } else {
+      glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    }
+    smoothEdges(scene.scaled.color, scene.scaled.width, scene.scaled.height);
+  }
+  if (stretched) {
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, stretchedFrom);
+    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
+    glBlitFramebuffer(0, 0, scene.scaled.width, scene.scaled.height, 0, 0, scene.screenWidth,
+                      scene.screenHeight, GL_COLOR_BUFFER_BIT, GL_LINEAR);
+  }
   glBindFramebuffer(GL_FRAMEBUFFER, 0);
+}
+
+void GlBackend::smoothEdges(unsigned picture, int width, int height) {
+  const Programs::EdgeSmoothing& smoothing = programs_->smoothing;
+  glViewport(0, 0, width, height);
+  glDisable(GL_DEPTH_TEST);
+  glDisable(GL_CULL_FACE);
+  glDisable(GL_BLEND);
+  glDepthMask(GL_FALSE);
+  glUseProgram(smoothing.id);
+  glUniform2f(smoothing.texel, 1.0f / static_cast<float>(width), 1.0f / static_cast<float>(height));
+  glActiveTexture(GL_TEXTURE0 + kSurfaceTextureUnit);
+  glBindSampler(kSurfaceTextureUnit, 0);
+  glBindTexture(GL_TEXTURE_2D, picture);
+  glBindVertexArray(scene_->emptyVao);
+  glDrawArrays(GL_TRIANGLES, 0, 3);
+  glBindVertexArray(0);
+  glDepthMask(GL_TRUE);
 }
 
 void GlBackend::beginOverlay() {

@@ -30,8 +30,10 @@ class GlBackend {
 
   // `clearScreen` is false when a camera will cover every pixel of the screen anyway. Below a
   // `scale` of 1 the cameras drawing onto the screen draw into a smaller picture instead, which
-  // `endScene` stretches over the screen.
-  void beginFrame(int screenWidth, int screenHeight, bool clearScreen, float scale);
+  // `endScene` stretches over the screen. On a screen without multisampling `endScene` smooths
+  // the scene's edges on the way, on a software rasteriser only with `roomToSmooth`.
+  void beginFrame(int screenWidth, int screenHeight, bool clearScreen, float scale,
+                  bool roomToSmooth);
   void endScene();
   void drawCamera(const Camera& camera, RenderStats& stats);
   void blit(const Texture* source, RenderTexture* destination, const Material* material);
@@ -50,6 +52,8 @@ class GlBackend {
   void clearFor(const Camera& camera);
   void drawSky(const Camera& camera, const CameraView& view);
   void drawPanorama(const Texture& panorama, float yawDegrees, const Mat4& viewProj);
+  // Draws the `width`×`height` texture `picture` into the bound framebuffer, edges smoothed.
+  void smoothEdges(unsigned picture, int width, int height);
   std::unique_ptr<Programs> programs_;
   std::unique_ptr<Scene> scene_;
 };

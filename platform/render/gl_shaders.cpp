@@ -295,4 +295,55 @@ void main() {
 }
 )";
 
+// Edge smoothing by the picture alone, run over the scene at the resolution it was drawn at,
+// where an outline's stair steps are a texel each. A pixel whose brightness and its four
+// neighbours' stay close for how bright the spot is (flat colour, or a texture's grain) is kept
+// as drawn. Across an outline the pixel is blended along the edge, the brightness slope turned
+// a quarter, so the steps become a ramp; the blend reaching furthest is refused when it leaves
+// the neighbours' brightness (it ran into something else), and the nearer one is taken.
+const char* const kEdgeSmoothingFragment = R"(#version 300 es
+precision mediump float;
+uniform sampler2D uTexture;
+// One texel of the scene's picture, in its 0..1 coordinates.
+uniform vec2 uTexel;
+out vec4 fragColor;
+const float kFlatContrast = 0.05;
+const float kFlatShare = 0.125;
+// Keep the step along a faint or diagonal edge from growing without end.
+const float kReduceShare = 1.0 / 8.0;
+const float kLeastReduce = 1.0 / 128.0;
+// Texels.
+const float kLongestReach = 4.0;
+float brightness(vec3 c) {
+  return dot(c, vec3(0.299, 0.587, 0.114));
+}
+void main() {
+  ivec2 p = ivec2(gl_FragCoord.xy);
+  ivec2 last = ivec2(1.0 / uTexel + 0.5) - 1;
+  vec3 middle = texelFetch(uTexture, p, 0).rgb;
+  float m = brightness(middle);
+  float n = brightness(texelFetch(uTexture, min(p + ivec2(0, 1), last), 0).rgb);
+  float s = brightness(texelFetch(uTexture, max(p - ivec2(0, 1), ivec2(0)), 0).rgb);
+  float e = brightness(texelFetch(uTexture, min(p + ivec2(1, 0), last), 0).rgb);
+  float w = brightness(texelFetch(uTexture, max(p - ivec2(1, 0), ivec2(0)), 0).rgb);
+  float least = min(m, min(min(n, s), min(e, w)));
+  float most = max(m, max(max(n, s), max(e, w)));
+  if (most - least < max(kFlatContrast, most * kFlatShare)) {
+    fragColor = vec4(middle, 1.0);
+    return;
+  }
+  vec2 uv = (vec2(p) + 0.5) * uTexel;
+  vec2 along = vec2(n - s, w - e);
+  float reduce = max((n + s + e + w) * 0.25 * kReduceShare, kLeastReduce);
+  along *= 1.0 / (min(abs(along.x), abs(along.y)) + reduce);
+  along = clamp(along, -kLongestReach, kLongestReach) * uTexel;
+  vec3 near = 0.5 * (texture(uTexture, uv - along * (1.0 / 6.0)).rgb +
+                     texture(uTexture, uv + along * (1.0 / 6.0)).rgb);
+  vec3 far = 0.5 * near + 0.25 * (texture(uTexture, uv - along * 0.5).rgb +
+                                  texture(uTexture, uv + along * 0.5).rgb);
+  float b = brightness(far);
+  fragColor = vec4(b < least || b > most ? near : far, 1.0);
+}
+)";
+
 }  // namespace platform::shaders

@@ -23,6 +23,8 @@ extern const char* const kSkyPanoramaFragment;
 // A full-screen triangle copying an image.
 extern const char* const kFullScreenVertex;
 extern const char* const kCopyFragment;
+// The scene's own picture with its outlines smoothed, for a screen without multisampling.
+extern const char* const kEdgeSmoothingFragment;
 
 inline constexpr int kMaxPointLights = 8;
 

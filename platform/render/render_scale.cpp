@@ -13,14 +13,16 @@ float steppedWithin(float scale) {
 
 }  // namespace
 
-void RenderScale::setFixed(float scale) {
+void RenderScale::setFixed(float scale, bool smoothEdges) {
   follow_ = false;
+  roomToSmooth_ = smoothEdges;
   value_ = steppedWithin(scale);
   count_ = 0;
 }
 
 void RenderScale::followFrameTime() {
   follow_ = true;
+  roomToSmooth_ = false;
   value_ = kHighest;
   count_ = 0;
 }
@@ -42,12 +44,19 @@ void RenderScale::decide() {
   std::nth_element(frames_.begin(), middle, frames_.end());
   const float typical = *middle;
   if (typical > kFrameBudgetSeconds * kLowerAbove) {
+    if (roomToSmooth_) {
+      roomToSmooth_ = false;
+      return;
+    }
     float fitting = value_ * std::sqrt(kFrameBudgetSeconds / typical);
     float lowered = std::max(fitting, value_ * (1.0f - kLargestCut));
     // Always at least a step, rounding down.
     value_ = std::max(kLowest, std::min(value_ - kStep, std::floor(lowered / kStep) * kStep));
     value_ = steppedWithin(value_);
     return;
+  }
+  if (value_ >= kHighest && typical < kFrameBudgetSeconds * kSmoothBelow) {
+    roomToSmooth_ = true;
   }
   float raised = std::min(kHighest, value_ + kStep);
   float expected = typical * (raised / value_) * (raised / value_);

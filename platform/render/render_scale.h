@@ -3,7 +3,10 @@
 // How much of the screen's resolution the 3D scene is drawn at; the interface is always drawn
 // at full resolution over it. Fixed (1 by default), or following the frame time: it lowers
 // itself when frames run past the frame budget and rises again when there is room, never below
-// the share at which cones and the car's outline still read clearly on a phone.
+// the share at which cones and the car's outline still read clearly on a phone. Following the
+// frame time it also says whether frames have room for smoothing the scene's edges where that
+// is dear (a software rasteriser): taken only at full resolution with plenty to spare, and the
+// first thing given up when frames run long.
 
 #include <array>
 
@@ -26,12 +29,17 @@ class RenderScale {
   static constexpr float kHitchSeconds = 0.25f;
   // How far one decision lowers the scale at most.
   static constexpr float kLargestCut = 0.25f;
+  // Typical frames at full resolution under this share of the budget have room for the edge
+  // smoothing, which costs a software rasteriser up to about a third more.
+  static constexpr float kSmoothBelow = 0.6f;
 
   float value() const { return value_; }
   bool followsFrameTime() const { return follow_; }
+  bool roomToSmooth() const { return roomToSmooth_; }
 
-  // Clamped to kLowest..kHighest and rounded to a whole step.
-  void setFixed(float scale);
+  // Clamped to kLowest..kHighest and rounded to a whole step; `smoothEdges` grants the edge
+  // smoothing wherever it is dear, whatever it costs.
+  void setFixed(float scale, bool smoothEdges = false);
   // Starts from full resolution.
   void followFrameTime();
 
@@ -43,6 +51,7 @@ class RenderScale {
 
   float value_ = kHighest;
   bool follow_ = false;
+  bool roomToSmooth_ = false;
   std::array<float, kFramesPerDecision> frames_{};
   int count_ = 0;
 };

@@ -75,7 +75,8 @@ void Renderer::render() {
   if (backend) {
     // Clearing a multisampled screen is a full pass on a software rasteriser; skip it when a
     // camera paints every pixel anyway.
-    backend->beginFrame(Screen::width(), Screen::height(), !screenCovered, scale_.value());
+    backend->beginFrame(Screen::width(), Screen::height(), !screenCovered, scale_.value(),
+                        scale_.roomToSmooth());
   }
   // Insertion sort: stable, in place (std::stable_sort takes a buffer), and cameras are few.
   for (std::size_t i = 1; i < frameCameras_.size(); ++i) {

@@ -57,6 +57,34 @@ TEST(RenderScaleTest, RisesBackWhenThereIsRoom) {
   EXPECT_FLOAT_EQ(scale.value(), 1);
 }
 
+// Smoothing the edges is dear on a software rasteriser: taken only at full resolution with
+// plenty of the budget to spare, given up before any resolution when frames run long; with a
+// fixed scale, only when asked for.
+TEST(RenderScaleTest, EdgeSmoothingNeedsRoomAtFullResolutionAndIsTheFirstThingGivenUp) {
+  RenderScale scale;
+  scale.followFrameTime();
+  drawFrames(scale, 0.7f * kBudget, 5);
+  EXPECT_FALSE(scale.roomToSmooth()) << "the frame fits, but without room for the pass";
+  drawFrames(scale, 0.5f * kBudget, 1);
+  EXPECT_TRUE(scale.roomToSmooth());
+
+  drawFrames(scale, 1.5f * kBudget, 1);
+  EXPECT_FALSE(scale.roomToSmooth());
+  EXPECT_FLOAT_EQ(scale.value(), 1) << "the smoothing goes first, the resolution stays";
+  drawFrames(scale, 1.5f * kBudget, 1);
+  EXPECT_LT(scale.value(), 1);
+
+  drawFrames(scale, 0.3f * kBudget, 20);
+  ASSERT_FLOAT_EQ(scale.value(), 1);
+  EXPECT_TRUE(scale.roomToSmooth());
+  scale.setFixed(1);
+  EXPECT_FALSE(scale.roomToSmooth());
+  scale.setFixed(1, true);
+  EXPECT_TRUE(scale.roomToSmooth());
+  drawFrames(scale, 4 * kBudget, 2);
+  EXPECT_TRUE(scale.roomToSmooth()) << "a fixed choice stays";
+}
+
 TEST(RenderScaleTest, LoadingHitchesAndSingleSlowFramesChangeNothing) {
   RenderScale scale;
   scale.followFrameTime();

@@ -15,6 +15,7 @@
 #include "platform/render/built_in_assets.h"
 #include "platform/render/camera.h"
 #include "platform/render/environment.h"
+#include "platform/render/gl_rasteriser.h"
 #include "platform/render/light.h"
 #include "platform/render/material.h"
 #include "platform/render/mesh_renderer.h"
@@ -389,6 +390,43 @@ TEST_F(ScreenshotTest, ASceneDrawnAtLowerResolutionFillsTheScreenUnderASharpInte
   PixelImage shown = frame();
   for (int x : {0, 1, kWidth / 2, kWidth / 2 + 1, kWidth - 1}) {
     EXPECT_NEAR(shown.pixel(x, kHeight / 2).r, x % 2 == 0 ? 0.0f : 1.0f, 0.01f) << x;
+  }
+}
+
+// Without multisampling the box's outline is stair-stepped; smoothed, the steps become ramps
+// of colours between the box's and the ground's, and only there: flat colour stays as drawn,
+// in place.
+TEST_F(ScreenshotTest, SmoothedEdgesChangeOnlyTheOutlines) {
+  if (window->multisamples() > 1) {
+    GTEST_SKIP() << "a multisampled screen is never smoothed";
+  }
+  SmallScene scene = buildScene();
+  engine->runFrame();
+  const bool dearToSmooth = glSoftwareRasteriser();
+  PixelImage plain = frame();
+  renderer->renderScale().setFixed(1, true);
+  engine->runFrame();
+  PixelImage smoothed = frame();
+  renderer->renderScale().setFixed(1);
+  if (!dearToSmooth) {
+    GTEST_SKIP() << "a GPU smooths every frame, so no unsmoothed picture is there to compare";
+  }
+  int changed = 0;
+  for (int y = 0; y < kHeight; ++y) {
+    for (int x = 0; x < kWidth; ++x) {
+      Color a = plain.pixel(x, y);
+      Color b = smoothed.pixel(x, y);
+      changed += std::fabs(a.r - b.r) + std::fabs(a.g - b.g) + std::fabs(a.b - b.b) > 0.06f;
+    }
+  }
+  EXPECT_GT(changed, 40) << "the box's outline is smoothed";
+  EXPECT_LT(changed, kWidth * kHeight / 20) << "only the outlines are touched";
+  for (Vec3 point : {kBoxFront, kShadowedGround, kLitGround, Vec3{0, 1, 0.1f}}) {
+    Color a = at(plain, *scene.camera, point);
+    Color b = at(smoothed, *scene.camera, point);
+    EXPECT_NEAR(a.r, b.r, 0.01f);
+    EXPECT_NEAR(a.g, b.g, 0.01f);
+    EXPECT_NEAR(a.b, b.b, 0.01f);
   }
 }
 
