@@ -14,7 +14,12 @@ function(tight_spot_test name)
   target_link_libraries(${name} PRIVATE ${ARG_DEPS} GTest::gtest GTest::gmock GTest::gtest_main)
   target_compile_definitions(${name} PRIVATE TIGHT_SPOT_SOURCE_DIR="${PROJECT_SOURCE_DIR}")
   # Tests that draw in software GL get two llvmpipe threads, not one per core: many run at once.
-  gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60 PROPERTIES TIMEOUT 300 ENVIRONMENT LP_NUM_THREADS=2)
+  # Their scratch files stay in this build folder, so checkouts testing side by side on one
+  # machine never overwrite each other's pictures and files.
+  set(scratch "${CMAKE_BINARY_DIR}/test-scratch")
+  file(MAKE_DIRECTORY "${scratch}")
+  gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60 PROPERTIES TIMEOUT 300
+    ENVIRONMENT LP_NUM_THREADS=2 ENVIRONMENT_MODIFICATION TEST_TMPDIR=set:${scratch}/)
 endfunction()
 
 # tight_spot_bench(NAME SOURCES... DEPS targets...) declares one Google Benchmark executable.

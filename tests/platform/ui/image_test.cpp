@@ -13,7 +13,9 @@ namespace {
 
 class ImageTest : public UiFixture {
  protected:
-  std::filesystem::path root = std::filesystem::temp_directory_path() / "tight_spot_ui_assets";
+  std::filesystem::path root =
+      std::filesystem::path(::testing::TempDir()) /
+      (std::string("ui_assets_") + ::testing::UnitTest::GetInstance()->current_test_info()->name());
   std::filesystem::path oldRoot = AssetLibrary::root();
 
   ImageTest() {
