@@ -53,6 +53,8 @@ constexpr GLint kSurfaceTextureUnit = 0;
 constexpr int kSkyDomeRings = 24;
 constexpr int kSkyDomeSegments = 48;
 constexpr GLint kShadowTextureUnit = 1;
+// Lit, with no other feature: the combination linked when the renderer is made.
+constexpr int kPlainSurface = 0;
 
 // By surface_feature bit.
 constexpr const char* kSurfaceDefines[] = {"UNLIT",        "SPECULAR", "SHADOWS",
@@ -210,6 +212,8 @@ void applySampling(const Texture& texture, bool hasMips) {
 struct GlBackend::Programs {
   struct Surface {
     GLuint id = 0;
+    // Linked when first drawn with; a combination the driver refused is not asked again.
+    bool refused = false;
     GLint model, normalMatrix, viewProj, lightViewProj, texScaleOffset, texture, shadowMap,
         shadowTexel, color, emission, specular, sunDirection, sunColor, shadowStrength, ambientSky,
         ambientGround, cameraPosition, fogColor, fogDensity, pointCount, pointPosition, pointColor,
@@ -245,6 +249,65 @@ struct GlBackend::Programs {
     glDeleteProgram(copy.id);
   }
 };
+
+namespace {
+
+// Links one surface combination and finds its uniforms; false with the driver's words in
+// `error` when it cannot.
+bool linkSurface(GlBackend::Programs::Surface& s, int variant, std::string& error) {
+  s.id = linkProgram(shaders::kSurfaceVertex, surfaceFragmentSource(variant).c_str(), error);
+  if (!s.id) {
+    s.refused = true;
+    return false;
+  }
+  auto surfaceUniform = [&](const char* name) { return glGetUniformLocation(s.id, name); };
+  s.model = surfaceUniform("uModel");
+  s.normalMatrix = surfaceUniform("uNormalMatrix");
+  s.viewProj = surfaceUniform("uViewProj");
+  s.lightViewProj = surfaceUniform("uLightViewProj");
+  s.texScaleOffset = surfaceUniform("uTexScaleOffset");
+  s.screenMapping = surfaceUniform("uScreenMapping");
+  s.texture = surfaceUniform("uTexture");
+  s.shadowMap = surfaceUniform("uShadowMap");
+  s.color = surfaceUniform("uColor");
+  s.emission = surfaceUniform("uEmission");
+  s.specular = surfaceUniform("uSpecular");
+  s.sunDirection = surfaceUniform("uSunDirection");
+  s.sunColor = surfaceUniform("uSunColor");
+  s.shadowStrength = surfaceUniform("uShadowStrength");
+  s.shadowTexel = surfaceUniform("uShadowTexel");
+  s.ambientSky = surfaceUniform("uAmbientSky");
+  s.ambientGround = surfaceUniform("uAmbientGround");
+  s.cameraPosition = surfaceUniform("uCameraPosition");
+  s.fogColor = surfaceUniform("uFogColor");
+  s.fogDensity = surfaceUniform("uFogDensity");
+  s.pointCount = surfaceUniform("uPointCount");
+  s.pointPosition = surfaceUniform("uPointPosition");
+  s.pointColor = surfaceUniform("uPointColor");
+  s.pointRange = surfaceUniform("uPointRange");
+  glUseProgram(s.id);
+  glUniform1i(s.texture, kSurfaceTextureUnit);
+  glUniform1i(s.shadowMap, kShadowTextureUnit);
+  return true;
+}
+
+// Links the combination `variant` the first time it is drawn with; false, said once, when the
+// driver refuses it or it is a pairing never built.
+bool linkWhenFirstDrawn(GlBackend::Programs::Surface& s, int variant) {
+  if (s.id || s.refused) {
+    return s.id != 0;
+  }
+  std::string error = "not a combination that is built";
+  if (!surfaceVariantBuilt(variant) || !linkSurface(s, variant, error)) {
+    s.refused = true;
+    Log::error("surfaces of shader combination " + std::to_string(variant) +
+               " are not drawn: " + error);
+    return false;
+  }
+  return true;
+}
+
+}  // namespace
 
 struct GlBackend::Scene {
   std::shared_ptr<bool> contextAlive = std::make_shared<bool>(true);
@@ -626,7 +689,7 @@ namespace {
 class SurfaceDraws {
  public:
   // `targetWidth` and `targetHeight`: the size of the picture drawn into.
-  SurfaceDraws(const GlBackend::Programs& programs, GlBackend::Scene& scene, int targetWidth,
+  SurfaceDraws(GlBackend::Programs& programs, GlBackend::Scene& scene, int targetWidth,
                int targetHeight, const CameraView& view, RenderStats& stats)
       : programs_(programs),
         scene_(scene),
@@ -651,8 +714,11 @@ class SurfaceDraws {
 
   void draw(const PlacedRenderer& placed) {
     const auto variant = static_cast<std::size_t>(placed.surfaceFeatures);
-    const GlBackend::Programs::Surface& s = programs_.surfaces[variant];
+    GlBackend::Programs::Surface& s = programs_.surfaces[variant];
     if (placed.surfaceFeatures != boundVariant_) {
+      if (!linkWhenFirstDrawn(s, placed.surfaceFeatures)) {
+        return;
+      }
       glUseProgram(s.id);
       if (!prepared_[variant]) {
         prepare(s);
@@ -735,7 +801,7 @@ class SurfaceDraws {
                static_cast<float>(targetHeight_);
   }
 
-  const GlBackend::Programs& programs_;
+  GlBackend::Programs& programs_;
   GlBackend::Scene& scene_;
   int targetWidth_;
   int targetHeight_;
@@ -766,46 +832,10 @@ std::unique_ptr<GlBackend> GlBackend::create(std::string& error) {
   backend->programs_ = std::make_unique<Programs>();
   Programs& p = *backend->programs_;
 
-  GLuint built = 1;
-  for (int variant = 0; variant < surface_feature::kCombinations && built; ++variant) {
-    if (!surfaceVariantBuilt(variant)) {
-      continue;
-    }
-    built = linkProgram(shaders::kSurfaceVertex, surfaceFragmentSource(variant).c_str(), error);
-    if (!built) {
-      break;
-    }
-    Programs::Surface& s = p.surfaces[static_cast<std::size_t>(variant)];
-    s.id = built;
-    auto surfaceUniform = [&](const char* name) { return glGetUniformLocation(s.id, name); };
-    s.model = surfaceUniform("uModel");
-    s.normalMatrix = surfaceUniform("uNormalMatrix");
-    s.viewProj = surfaceUniform("uViewProj");
-    s.lightViewProj = surfaceUniform("uLightViewProj");
-    s.texScaleOffset = surfaceUniform("uTexScaleOffset");
-    s.screenMapping = surfaceUniform("uScreenMapping");
-    s.texture = surfaceUniform("uTexture");
-    s.shadowMap = surfaceUniform("uShadowMap");
-    s.color = surfaceUniform("uColor");
-    s.emission = surfaceUniform("uEmission");
-    s.specular = surfaceUniform("uSpecular");
-    s.sunDirection = surfaceUniform("uSunDirection");
-    s.sunColor = surfaceUniform("uSunColor");
-    s.shadowStrength = surfaceUniform("uShadowStrength");
-    s.shadowTexel = surfaceUniform("uShadowTexel");
-    s.ambientSky = surfaceUniform("uAmbientSky");
-    s.ambientGround = surfaceUniform("uAmbientGround");
-    s.cameraPosition = surfaceUniform("uCameraPosition");
-    s.fogColor = surfaceUniform("uFogColor");
-    s.fogDensity = surfaceUniform("uFogDensity");
-    s.pointCount = surfaceUniform("uPointCount");
-    s.pointPosition = surfaceUniform("uPointPosition");
-    s.pointColor = surfaceUniform("uPointColor");
-    s.pointRange = surfaceUniform("uPointRange");
-    glUseProgram(s.id);
-    glUniform1i(s.texture, kSurfaceTextureUnit);
-    glUniform1i(s.shadowMap, kShadowTextureUnit);
-  }
+  // Only the plainest surface is linked here, to know the driver takes the shader at all; each
+  // other combination is linked when something is first drawn with it. Linking all of them up
+  // front held a tenth of a second of the start and tens of megabytes a scene never used.
+  bool built = linkSurface(p.surfaces[kPlainSurface], kPlainSurface, error);
   p.shadow.id = built ? linkProgram(shaders::kShadowVertex, shaders::kShadowFragment, error) : 0;
   p.sky.id = p.shadow.id ? linkProgram(shaders::kSkyVertex, shaders::kSkyFragment, error) : 0;
   p.panorama.id =
