@@ -38,9 +38,7 @@ void GarageLabels::showButton(int missing) {
     BuyButtonImage->setColor(enough ? kAvailableColour : kShortColour);
   }
   if (BuyButtonLabel) {
-    BuyButtonLabel->setText(enough ? std::string(kUnlockText)
-                                   : std::string(kShortPrefix) + std::to_string(missing) +
-                                         std::string(kShortSuffix));
+    BuyButtonLabel->setText(std::string(kUnlockText));
   }
   platform::setActive(StarIcon, !enough);
 }
