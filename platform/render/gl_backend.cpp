@@ -27,6 +27,7 @@
 #include "platform/render/material.h"
 #include "platform/render/mesh.h"
 #include "platform/render/mesh_renderer.h"
+#include "platform/render/mip_levels.h"
 #include "platform/render/pixel_image.h"
 #include "platform/render/render_registry.h"
 #include "platform/render/screen.h"
@@ -524,12 +525,13 @@ struct GlBackend::Scene {
       slot.resource = std::move(fresh);
     }
     glBindTexture(GL_TEXTURE_2D, made->texture);
-    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, texture->width(), texture->height(), 0, GL_RGBA,
-                 GL_UNSIGNED_BYTE, texture->pixels().data());
     bool mips = texture->filterMode() != FilterMode::point;
     if (mips) {
-      glGenerateMipmap(GL_TEXTURE_2D);
+      uploadRgbaWithMipLevels(texture->width(), texture->height(), texture->pixels().data());
+    } else {
+      glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+      glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, texture->width(), texture->height(), 0, GL_RGBA,
+                   GL_UNSIGNED_BYTE, texture->pixels().data());
     }
     applySampling(*texture, mips);
     slot.uploadedVersion = texture->version();
