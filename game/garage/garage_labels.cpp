@@ -38,7 +38,9 @@ void GarageLabels::showButton(int missing) {
     BuyButtonImage->setColor(enough ? kAvailableColour : kShortColour);
   }
   if (BuyButtonLabel) {
-    BuyButtonLabel->setText(std::string(kUnlockText));
+    BuyButtonLabel->setText(enough ? std::string(kUnlockText)
+                                   : std::string(kShortPrefix) + std::to_string(missing) +
+                                         std::string(kShortSuffix));
   }
   platform::setActive(StarIcon, !enough);
 }

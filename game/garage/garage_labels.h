@@ -1,10 +1,9 @@
 #pragma once
 
-// The garage's words that follow the player's progress. The unlock button reads "UNLOCK": green
-// once the star total reaches the shown car's threshold, greyed with a star beside it while
-// short (a tap then says how many stars are missing, in the line over the button, so the button
-// does not repeat the count). The line under each locked car's name tells what unlocks it until
-// the car is owned, and then that it is the player's.
+// The garage's words that follow the player's progress. The unlock button is green and reads
+// "UNLOCK" once the star total reaches the shown car's threshold; short of it, it is greyed and
+// says how many stars are missing beside a star. The line under each locked car's name tells
+// what unlocks it until the car is owned, and then that it is the player's.
 
 #include <string>
 #include <string_view>
@@ -26,6 +25,8 @@ class SelectCar;
 class GarageLabels final : public platform::Component {
  public:
   static constexpr std::string_view kUnlockText = "UNLOCK";
+  static constexpr std::string_view kShortPrefix = "Need ";
+  static constexpr std::string_view kShortSuffix = " more";
   static constexpr std::string_view kOwnedText = "Yours to drive";
   static constexpr platform::Color kAvailableColour{0.184f, 0.62f, 0.239f, 1};
   static constexpr platform::Color kShortColour{0.36f, 0.38f, 0.43f, 1};

@@ -145,7 +145,7 @@ TEST_F(GarageSceneTest, TheJeepUnlocksAtFortyStarsAndIsDrivenInTheNextLevel) {
   auto text = [&](const char* path) {
     return engine.find(path)->getComponent<platform::Text>()->text();
   };
-  EXPECT_EQ(text("GarageCanvas/GUI/BuyButton/Label"), "UNLOCK") << "the count is said once, above";
+  EXPECT_EQ(text("GarageCanvas/GUI/BuyButton/Label"), "Need 1 more") << "said before the tap";
   EXPECT_TRUE(shown("GarageCanvas/GUI/BuyButton/Star"));
 
   platform::Progress::setInt(CustomPlayerPrefs::PlayerStarAmount(), 40);
