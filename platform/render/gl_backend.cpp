@@ -365,6 +365,7 @@ struct GlBackend::Scene {
   // The cameras drawing onto the screen draw here instead when the scene is drawn at less than
   // the screen's resolution.
   struct ScaledScreen {
+    // The colour is a texture, stretched over the screen; the depth a renderbuffer.
     GLuint framebuffer = 0, color = 0, depth = 0;
     int width = 0, height = 0;
     // This frame's size, whether a camera drew into it, and whether it still needs clearing.
@@ -625,16 +626,19 @@ struct GlBackend::Scene {
       releaseScaledScreen();
       scaled.width = scaled.wantedWidth;
       scaled.height = scaled.wantedHeight;
-      glGenRenderbuffers(1, &scaled.color);
-      glBindRenderbuffer(GL_RENDERBUFFER, scaled.color);
-      glRenderbufferStorage(GL_RENDERBUFFER, GL_RGBA8, scaled.width, scaled.height);
+      glGenTextures(1, &scaled.color);
+      glBindTexture(GL_TEXTURE_2D, scaled.color);
+      glTexStorage2D(GL_TEXTURE_2D, 1, GL_RGBA8, scaled.width, scaled.height);
+      glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+      glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+      glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+      glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
       glGenRenderbuffers(1, &scaled.depth);
       glBindRenderbuffer(GL_RENDERBUFFER, scaled.depth);
       glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH_COMPONENT24, scaled.width, scaled.height);
       glGenFramebuffers(1, &scaled.framebuffer);
       glBindFramebuffer(GL_FRAMEBUFFER, scaled.framebuffer);
-      glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER,
-                                scaled.color);
+      glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, scaled.color, 0);
       glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, scaled.depth);
     }
     glBindFramebuffer(GL_FRAMEBUFFER, scaled.framebuffer);
@@ -650,7 +654,7 @@ struct GlBackend::Scene {
 
   void releaseScaledScreen() {
     glDeleteFramebuffers(1, &scaled.framebuffer);
-    glDeleteRenderbuffers(1, &scaled.color);
+    glDeleteTextures(1, &scaled.color);
     glDeleteRenderbuffers(1, &scaled.depth);
     scaled.framebuffer = scaled.color = scaled.depth = 0;
     scaled.width = scaled.height = 0;
@@ -1150,11 +1154,23 @@ void GlBackend::endScene() {
     return;
   }
   scene.scaled.used = false;
-  glBindFramebuffer(GL_READ_FRAMEBUFFER, scene.scaled.framebuffer);
-  glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
-  glBlitFramebuffer(0, 0, scene.scaled.width, scene.scaled.height, 0, 0, scene.screenWidth,
-                    scene.screenHeight, GL_COLOR_BUFFER_BIT, GL_LINEAR);
+  // Stretched by drawing it as a texture: a software rasteriser's framebuffer blit compiles
+  // shaders of its own for the first frame, and a multisampled window cannot be blitted into.
   glBindFramebuffer(GL_FRAMEBUFFER, 0);
+  glViewport(0, 0, scene.screenWidth, scene.screenHeight);
+  glDisable(GL_DEPTH_TEST);
+  glDisable(GL_CULL_FACE);
+  glDisable(GL_BLEND);
+  glDepthMask(GL_FALSE);
+  glUseProgram(programs_->copy.id);
+  glUniform4f(programs_->copy.color, 1, 1, 1, 1);
+  glActiveTexture(GL_TEXTURE0 + kSurfaceTextureUnit);
+  glBindTexture(GL_TEXTURE_2D, scene.scaled.color);
+  glBindSampler(kSurfaceTextureUnit, 0);
+  glBindVertexArray(scene.emptyVao);
+  glDrawArrays(GL_TRIANGLES, 0, 3);
+  glBindVertexArray(0);
+  glDepthMask(GL_TRUE);
 }
 
 void GlBackend::beginOverlay() {
