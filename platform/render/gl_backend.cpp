@@ -27,6 +27,7 @@
 #include "platform/render/material.h"
 #include "platform/render/mesh.h"
 #include "platform/render/mesh_renderer.h"
+#include "platform/render/mip_levels.h"
 #include "platform/render/pixel_image.h"
 #include "platform/render/render_registry.h"
 #include "platform/render/screen.h"
@@ -52,6 +53,8 @@ constexpr GLint kSurfaceTextureUnit = 0;
 constexpr int kSkyDomeRings = 24;
 constexpr int kSkyDomeSegments = 48;
 constexpr GLint kShadowTextureUnit = 1;
+// Lit, with no other feature: the combination linked when the renderer is made.
+constexpr int kPlainSurface = 0;
 
 // By surface_feature bit.
 constexpr const char* kSurfaceDefines[] = {"UNLIT",        "SPECULAR", "SHADOWS",
@@ -211,6 +214,8 @@ void applySampling(const Texture& texture, bool hasMips) {
 struct GlBackend::Programs {
   struct Surface {
     GLuint id = 0;
+    // Linked when first drawn with; a combination the driver refused is not asked again.
+    bool refused = false;
     GLint model, normalMatrix, viewProj, lightViewProj, texScaleOffset, texture, shadowMap,
         shadowTexel, color, emission, specular, sunDirection, sunColor, shadowStrength, ambientSky,
         ambientGround, cameraPosition, fogColor, fogDensity, pointCount, pointPosition, pointColor,
@@ -246,6 +251,65 @@ struct GlBackend::Programs {
     glDeleteProgram(copy.id);
   }
 };
+
+namespace {
+
+// Links one surface combination and finds its uniforms; false with the driver's words in
+// `error` when it cannot.
+bool linkSurface(GlBackend::Programs::Surface& s, int variant, std::string& error) {
+  s.id = linkProgram(shaders::kSurfaceVertex, surfaceFragmentSource(variant).c_str(), error);
+  if (!s.id) {
+    s.refused = true;
+    return false;
+  }
+  auto surfaceUniform = [&](const char* name) { return glGetUniformLocation(s.id, name); };
+  s.model = surfaceUniform("uModel");
+  s.normalMatrix = surfaceUniform("uNormalMatrix");
+  s.viewProj = surfaceUniform("uViewProj");
+  s.lightViewProj = surfaceUniform("uLightViewProj");
+  s.texScaleOffset = surfaceUniform("uTexScaleOffset");
+  s.screenMapping = surfaceUniform("uScreenMapping");
+  s.texture = surfaceUniform("uTexture");
+  s.shadowMap = surfaceUniform("uShadowMap");
+  s.color = surfaceUniform("uColor");
+  s.emission = surfaceUniform("uEmission");
+  s.specular = surfaceUniform("uSpecular");
+  s.sunDirection = surfaceUniform("uSunDirection");
+  s.sunColor = surfaceUniform("uSunColor");
+  s.shadowStrength = surfaceUniform("uShadowStrength");
+  s.shadowTexel = surfaceUniform("uShadowTexel");
+  s.ambientSky = surfaceUniform("uAmbientSky");
+  s.ambientGround = surfaceUniform("uAmbientGround");
+  s.cameraPosition = surfaceUniform("uCameraPosition");
+  s.fogColor = surfaceUniform("uFogColor");
+  s.fogDensity = surfaceUniform("uFogDensity");
+  s.pointCount = surfaceUniform("uPointCount");
+  s.pointPosition = surfaceUniform("uPointPosition");
+  s.pointColor = surfaceUniform("uPointColor");
+  s.pointRange = surfaceUniform("uPointRange");
+  glUseProgram(s.id);
+  glUniform1i(s.texture, kSurfaceTextureUnit);
+  glUniform1i(s.shadowMap, kShadowTextureUnit);
+  return true;
+}
+
+// Links the combination `variant` the first time it is drawn with; false, said once, when the
+// driver refuses it or it is a pairing never built.
+bool linkWhenFirstDrawn(GlBackend::Programs::Surface& s, int variant) {
+  if (s.id || s.refused) {
+    return s.id != 0;
+  }
+  std::string error = "not a combination that is built";
+  if (!surfaceVariantBuilt(variant) || !linkSurface(s, variant, error)) {
+    s.refused = true;
+    Log::error("surfaces of shader combination " + std::to_string(variant) +
+               " are not drawn: " + error);
+    return false;
+  }
+  return true;
+}
+
+}  // namespace
 
 struct GlBackend::Scene {
   std::shared_ptr<bool> contextAlive = std::make_shared<bool>(true);
@@ -305,6 +369,7 @@ struct GlBackend::Scene {
   // The cameras drawing onto the screen draw here instead when the scene is drawn at less than
   // the screen's resolution.
   struct ScaledScreen {
+    // The colour is a texture, stretched over the screen; the depth a renderbuffer.
     GLuint framebuffer = 0, color = 0, depth = 0;
     int width = 0, height = 0;
     // This frame's size, whether a camera drew into it, and whether it still needs clearing.
@@ -546,12 +611,13 @@ struct GlBackend::Scene {
       slot.resource = std::move(fresh);
     }
     glBindTexture(GL_TEXTURE_2D, made->texture);
-    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, texture->width(), texture->height(), 0, GL_RGBA,
-                 GL_UNSIGNED_BYTE, texture->pixels().data());
     bool mips = texture->filterMode() != FilterMode::point;
     if (mips) {
-      glGenerateMipmap(GL_TEXTURE_2D);
+      uploadRgbaWithMipLevels(texture->width(), texture->height(), texture->pixels().data());
+    } else {
+      glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+      glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, texture->width(), texture->height(), 0, GL_RGBA,
+                   GL_UNSIGNED_BYTE, texture->pixels().data());
     }
     applySampling(*texture, mips);
     slot.uploadedVersion = texture->version();
@@ -582,16 +648,19 @@ struct GlBackend::Scene {
       releaseScaledScreen();
       scaled.width = scaled.wantedWidth;
       scaled.height = scaled.wantedHeight;
-      glGenRenderbuffers(1, &scaled.color);
-      glBindRenderbuffer(GL_RENDERBUFFER, scaled.color);
-      glRenderbufferStorage(GL_RENDERBUFFER, GL_RGBA8, scaled.width, scaled.height);
+      glGenTextures(1, &scaled.color);
+      glBindTexture(GL_TEXTURE_2D, scaled.color);
+      glTexStorage2D(GL_TEXTURE_2D, 1, GL_RGBA8, scaled.width, scaled.height);
+      glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+      glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+      glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+      glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
       glGenRenderbuffers(1, &scaled.depth);
       glBindRenderbuffer(GL_RENDERBUFFER, scaled.depth);
       glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH_COMPONENT24, scaled.width, scaled.height);
       glGenFramebuffers(1, &scaled.framebuffer);
       glBindFramebuffer(GL_FRAMEBUFFER, scaled.framebuffer);
-      glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER,
-                                scaled.color);
+      glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, scaled.color, 0);
       glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, scaled.depth);
     }
     glBindFramebuffer(GL_FRAMEBUFFER, scaled.framebuffer);
@@ -607,7 +676,7 @@ struct GlBackend::Scene {
 
   void releaseScaledScreen() {
     glDeleteFramebuffers(1, &scaled.framebuffer);
-    glDeleteRenderbuffers(1, &scaled.color);
+    glDeleteTextures(1, &scaled.color);
     glDeleteRenderbuffers(1, &scaled.depth);
     scaled.framebuffer = scaled.color = scaled.depth = 0;
     scaled.width = scaled.height = 0;
@@ -646,7 +715,7 @@ namespace {
 class SurfaceDraws {
  public:
   // `targetWidth` and `targetHeight`: the size of the picture drawn into.
-  SurfaceDraws(const GlBackend::Programs& programs, GlBackend::Scene& scene, int targetWidth,
+  SurfaceDraws(GlBackend::Programs& programs, GlBackend::Scene& scene, int targetWidth,
                int targetHeight, const CameraView& view, RenderStats& stats)
       : programs_(programs),
         scene_(scene),
@@ -671,8 +740,11 @@ class SurfaceDraws {
 
   void draw(const PlacedRenderer& placed) {
     const auto variant = static_cast<std::size_t>(placed.surfaceFeatures);
-    const GlBackend::Programs::Surface& s = programs_.surfaces[variant];
+    GlBackend::Programs::Surface& s = programs_.surfaces[variant];
     if (placed.surfaceFeatures != boundVariant_) {
+      if (!linkWhenFirstDrawn(s, placed.surfaceFeatures)) {
+        return;
+      }
       glUseProgram(s.id);
       if (!prepared_[variant]) {
         prepare(s);
@@ -755,7 +827,7 @@ class SurfaceDraws {
                static_cast<float>(targetHeight_);
   }
 
-  const GlBackend::Programs& programs_;
+  GlBackend::Programs& programs_;
   GlBackend::Scene& scene_;
   int targetWidth_;
   int targetHeight_;
@@ -786,46 +858,10 @@ std::unique_ptr<GlBackend> GlBackend::create(std::string& error) {
   backend->programs_ = std::make_unique<Programs>();
   Programs& p = *backend->programs_;
 
-  GLuint built = 1;
-  for (int variant = 0; variant < surface_feature::kCombinations && built; ++variant) {
-    if (!surfaceVariantBuilt(variant)) {
-      continue;
-    }
-    built = linkProgram(shaders::kSurfaceVertex, surfaceFragmentSource(variant).c_str(), error);
-    if (!built) {
-      break;
-    }
-    Programs::Surface& s = p.surfaces[static_cast<std::size_t>(variant)];
-    s.id = built;
-    auto surfaceUniform = [&](const char* name) { return glGetUniformLocation(s.id, name); };
-    s.model = surfaceUniform("uModel");
-    s.normalMatrix = surfaceUniform("uNormalMatrix");
-    s.viewProj = surfaceUniform("uViewProj");
-    s.lightViewProj = surfaceUniform("uLightViewProj");
-    s.texScaleOffset = surfaceUniform("uTexScaleOffset");
-    s.screenMapping = surfaceUniform("uScreenMapping");
-    s.texture = surfaceUniform("uTexture");
-    s.shadowMap = surfaceUniform("uShadowMap");
-    s.color = surfaceUniform("uColor");
-    s.emission = surfaceUniform("uEmission");
-    s.specular = surfaceUniform("uSpecular");
-    s.sunDirection = surfaceUniform("uSunDirection");
-    s.sunColor = surfaceUniform("uSunColor");
-    s.shadowStrength = surfaceUniform("uShadowStrength");
-    s.shadowTexel = surfaceUniform("uShadowTexel");
-    s.ambientSky = surfaceUniform("uAmbientSky");
-    s.ambientGround = surfaceUniform("uAmbientGround");
-    s.cameraPosition = surfaceUniform("uCameraPosition");
-    s.fogColor = surfaceUniform("uFogColor");
-    s.fogDensity = surfaceUniform("uFogDensity");
-    s.pointCount = surfaceUniform("uPointCount");
-    s.pointPosition = surfaceUniform("uPointPosition");
-    s.pointColor = surfaceUniform("uPointColor");
-    s.pointRange = surfaceUniform("uPointRange");
-    glUseProgram(s.id);
-    glUniform1i(s.texture, kSurfaceTextureUnit);
-    glUniform1i(s.shadowMap, kShadowTextureUnit);
-  }
+  // Only the plainest surface is linked here, to know the driver takes the shader at all; each
+  // other combination is linked when something is first drawn with it. Linking all of them up
+  // front held a tenth of a second of the start and tens of megabytes a scene never used.
+  bool built = linkSurface(p.surfaces[kPlainSurface], kPlainSurface, error);
   p.shadow.id = built ? linkProgram(shaders::kShadowVertex, shaders::kShadowFragment, error) : 0;
   p.sky.id = p.shadow.id ? linkProgram(shaders::kSkyVertex, shaders::kSkyFragment, error) : 0;
   p.panorama.id =
@@ -1144,11 +1180,23 @@ void GlBackend::endScene() {
     return;
   }
   scene.scaled.used = false;
-  glBindFramebuffer(GL_READ_FRAMEBUFFER, scene.scaled.framebuffer);
-  glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
-  glBlitFramebuffer(0, 0, scene.scaled.width, scene.scaled.height, 0, 0, scene.screenWidth,
-                    scene.screenHeight, GL_COLOR_BUFFER_BIT, GL_LINEAR);
+  // Stretched by drawing it as a texture: a software rasteriser's framebuffer blit compiles
+  // shaders of its own for the first frame, and a multisampled window cannot be blitted into.
   glBindFramebuffer(GL_FRAMEBUFFER, 0);
+  glViewport(0, 0, scene.screenWidth, scene.screenHeight);
+  glDisable(GL_DEPTH_TEST);
+  glDisable(GL_CULL_FACE);
+  glDisable(GL_BLEND);
+  glDepthMask(GL_FALSE);
+  glUseProgram(programs_->copy.id);
+  glUniform4f(programs_->copy.color, 1, 1, 1, 1);
+  glActiveTexture(GL_TEXTURE0 + kSurfaceTextureUnit);
+  glBindTexture(GL_TEXTURE_2D, scene.scaled.color);
+  glBindSampler(kSurfaceTextureUnit, 0);
+  glBindVertexArray(scene.emptyVao);
+  glDrawArrays(GL_TRIANGLES, 0, 3);
+  glBindVertexArray(0);
+  glDepthMask(GL_TRUE);
 }
 
 void GlBackend::beginOverlay() {
