@@ -117,6 +117,8 @@ struct GlTexture final : GpuResource {
   GLuint framebuffer = 0;
   GLuint depth = 0;
   int levels = 1;
+  // The size its pixels were made at.
+  int width = 0, height = 0;
   // Drawn into since its smaller levels were last made.
   bool mipsStale = false;
   std::shared_ptr<bool> contextAlive;
@@ -360,6 +362,8 @@ struct GlBackend::Scene {
   }
   int screenWidth = 1;
   int screenHeight = 1;
+  // The share of the screen's resolution the scene is drawn at this frame.
+  float sceneScale = 1;
   CameraView view;
 
   // The cameras drawing onto the screen draw here instead when the scene is drawn at less than
@@ -524,10 +528,26 @@ struct GlBackend::Scene {
     return buffers;
   }
 
-  GlTexture* renderTarget(RenderTexture& target) {
+  // The size `target`'s pixels are drawn at this frame.
+  void drawnSize(const RenderTexture& target, int& width, int& height) const {
+    width = target.width();
+    height = target.height();
+    if (target.followsRenderScale() && sceneScale < 1.0f) {
+      width = std::max(1, static_cast<int>(std::lround(static_cast<float>(width) * sceneScale)));
+      height = std::max(1, static_cast<int>(std::lround(static_cast<float>(height) * sceneScale)));
+    }
+  }
+
+  // `forDrawing`: the texture is about to be drawn into, so it is remade at this frame's size
+  // if the render scale moved; a draw sampling it shows what it last held, at whatever size.
+  GlTexture* renderTarget(RenderTexture& target, bool forDrawing = false) {
     GpuSlot& slot = target.gpu();
     auto* made = static_cast<GlTexture*>(slot.resource.get());
-    if (made && made->contextAlive == contextAlive) {
+    int width = 0;
+    int height = 0;
+    drawnSize(target, width, height);
+    if (made && made->contextAlive == contextAlive &&
+        (!forDrawing || (made->width == width && made->height == height))) {
       return made;
     }
     // A texture first met as a draw's input is made in the middle of drawing something else,
@@ -536,10 +556,12 @@ struct GlBackend::Scene {
     glGetIntegerv(GL_FRAMEBUFFER_BINDING, &drawingInto);
     auto texture = std::make_unique<GlTexture>();
     texture->contextAlive = contextAlive;
-    texture->levels = target.useMipMap() ? mipLevelsFor(target.width(), target.height()) : 1;
+    texture->levels = target.useMipMap() ? mipLevelsFor(width, height) : 1;
+    texture->width = width;
+    texture->height = height;
     glGenTextures(1, &texture->texture);
     glBindTexture(GL_TEXTURE_2D, texture->texture);
-    glTexStorage2D(GL_TEXTURE_2D, texture->levels, GL_RGBA8, target.width(), target.height());
+    glTexStorage2D(GL_TEXTURE_2D, texture->levels, GL_RGBA8, width, height);
     applySampling(target, texture->levels > 1);
     glGenFramebuffers(1, &texture->framebuffer);
     glBindFramebuffer(GL_FRAMEBUFFER, texture->framebuffer);
@@ -550,13 +572,13 @@ struct GlBackend::Scene {
       glBindRenderbuffer(GL_RENDERBUFFER, texture->depth);
       glRenderbufferStorage(GL_RENDERBUFFER,
                             target.depthBits() > 16 ? GL_DEPTH_COMPONENT24 : GL_DEPTH_COMPONENT16,
-                            target.width(), target.height());
+                            width, height);
       glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER,
                                 texture->depth);
     }
     if (glCheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE) {
-      Log::error("A render texture of " + std::to_string(target.width()) + "x" +
-                 std::to_string(target.height()) + " cannot be drawn into on this driver");
+      Log::error("A render texture of " + std::to_string(width) + "x" + std::to_string(height) +
+                 " cannot be drawn into on this driver");
     }
     glClearColor(0, 0, 0, 1);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
@@ -605,10 +627,10 @@ struct GlBackend::Scene {
   // Binds what `camera` draws into; returns its size.
   void bindTarget(const RenderTexture* target, int& width, int& height) {
     if (target) {
-      GlTexture* made = renderTarget(const_cast<RenderTexture&>(*target));
+      GlTexture* made = renderTarget(const_cast<RenderTexture&>(*target), true);
       glBindFramebuffer(GL_FRAMEBUFFER, made->framebuffer);
-      width = target->width();
-      height = target->height();
+      width = made->width;
+      height = made->height;
     } else if (scaled.wantedWidth > 0) {
       bindScaledScreen();
       width = scaled.width;
@@ -920,6 +942,7 @@ void GlBackend::beginFrame(int screenWidth, int screenHeight, bool clearScreen, 
       scaled ? std::max(1, static_cast<int>(std::lround(scene.screenWidth * scale))) : 0;
   scene.scaled.wantedHeight =
       scaled ? std::max(1, static_cast<int>(std::lround(scene.screenHeight * scale))) : 0;
+  scene.sceneScale = scaled ? scale : 1.0f;
   scene.scaled.used = false;
   scene.scaled.clearPending = clearScreen;
   glBindFramebuffer(GL_FRAMEBUFFER, 0);
@@ -995,7 +1018,7 @@ void GlBackend::drawSurfaces(const Camera& camera, const CameraView& view, Rende
   int width = 0;
   int height = 0;
   scene.bindTarget(target, width, height);
-  clearFor(camera);
+  clearFor(camera, view);
 
   glActiveTexture(GL_TEXTURE0 + kShadowTextureUnit);
   glBindTexture(GL_TEXTURE_2D, scene.shadowTexture);
@@ -1031,14 +1054,17 @@ void GlBackend::drawSurfaces(const Camera& camera, const CameraView& view, Rende
   scene.finishTarget(target);
 }
 
-void GlBackend::clearFor(const Camera& camera) {
+void GlBackend::clearFor(const Camera& camera, const CameraView& view) {
   glDepthMask(GL_TRUE);
-  Color background = camera.backgroundColor();
+  Color background = camera.clearFlags() == CameraClearFlags::horizon
+                         ? view.environment.skyHorizonColor
+                         : camera.backgroundColor();
   switch (camera.clearFlags()) {
     case CameraClearFlags::skybox:
       glClear(GL_DEPTH_BUFFER_BIT);
       break;
     case CameraClearFlags::solidColor:
+    case CameraClearFlags::horizon:
       glClearColor(background.r, background.g, background.b, background.a);
       glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
       break;
