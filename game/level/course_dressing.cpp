@@ -6,9 +6,12 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "game/cameras/reflection_manager.h"
 #include "game/level/course_plan.h"
+#include "game/level/tree_cards.h"
 #include "game/vehicle/get_ground_hit_script.h"
 #include "platform/core/asset.h"
 #include "platform/core/engine.h"
@@ -17,6 +20,7 @@
 #include "platform/core/transform.h"
 #include "platform/render/built_in_assets.h"
 #include "platform/render/material.h"
+#include "platform/render/mesh.h"
 #include "platform/render/mesh_builder.h"
 #include "platform/render/mesh_renderer.h"
 #include "platform/render/surroundings_textures.h"
@@ -218,24 +222,6 @@ void beam(MeshBuilder& mesh, Vec3 centre, Vec3 size, Color color) {
             corner(r.minX, r.maxZ), down);
 }
 
-// A tree as two crossed cut-out pictures, so it has a body from every side.
-void tree(MeshBuilder& mesh, Vec3 foot, float height, float yawDegrees, Color tint) {
-  float width = height * 0.55f;
-  for (float turn : {0.0f, 90.0f}) {
-    float radians = (yawDegrees + turn) * 3.14159265f / 180.0f;
-    Vec3 side{std::cos(radians) * width * 0.5f, 0, std::sin(radians) * width * 0.5f};
-    Vec3 facing = Vec3::cross(side.normalized(), Vec3::up());
-    Vec3 rise{0, height, 0};
-    // Both faces: surfaces turned away are not drawn.
-    for (Vec3 seen : {facing, facing * -1.0f}) {
-      mesh.quad(mesh.vertex(foot - side, seen, {0, 0}, tint),
-                mesh.vertex(foot + side, seen, {1, 0}, tint),
-                mesh.vertex(foot + side + rise, seen, {1, 1}, tint),
-                mesh.vertex(foot - side + rise, seen, {0, 1}, tint), seen);
-    }
-  }
-}
-
 // A painted stripe lying on the floor, `halfLength` each way from `centre` along `along`.
 void stripe(MeshBuilder& mesh, Vec3 centre, Vec3 along, float halfLength) {
   Vec3 across = Vec3::cross(Vec3::up(), along) * kLineHalfWidth;
@@ -277,7 +263,8 @@ bool overlapsAny(const PlanRect& rect, const std::vector<PlanRect>& rects) {
 struct Dressing {
   // Pavement and grass share the ground material; kerbs, lamp posts and fence posts are drawn
   // with the houses, through a plain spot of their texture.
-  MeshBuilder asphalt, ground, built, lampGlass, fence, trees, paint;
+  MeshBuilder asphalt, ground, built, lampGlass, fence, paint;
+  std::vector<TreeCard> trees;
 };
 
 // Asphalt where the floor shows nothing of its own, in runs of cells along x.
@@ -374,7 +361,7 @@ void treesRound(const CoursePlan& plan, Chance& chance, Dressing& out) {
       float shade = chance.between(0.8f, 1.1f);
       Color tint{shade, shade * chance.between(0.95f, 1.05f), shade * 0.9f, 1.0f};
       Vec3 at = edge.at(t, kTreeSetback + chance.between(-0.8f, 0.8f), foot);
-      tree(out.trees, at, height, chance.between(0.0f, 90.0f), tint);
+      out.trees.push_back({at, height, tint});
     }
   }
 }
@@ -503,6 +490,20 @@ void addPart(platform::Engine& engine, platform::Transform& parent, const char* 
   renderer.setReceiveShadows(false);
 }
 
+void addTrees(platform::Engine& engine, platform::Transform& parent, std::vector<TreeCard> trees) {
+  if (trees.empty()) {
+    return;
+  }
+  platform::SceneObject& part = engine.createObject("Trees", &parent);
+  part.setLayer(ReflectionManager::kUnmirroredLayer);
+  std::shared_ptr<platform::Mesh> mesh = TreeCards::buildMesh(trees);
+  auto& renderer = part.addComponent<platform::MeshRenderer>(
+      mesh, platform::AssetLibrary::load<platform::Material>(platform::built_in::kTreeMaterial));
+  renderer.setCastShadows(false);
+  renderer.setReceiveShadows(false);
+  part.addComponent<TreeCards>().plant(std::move(trees), std::move(mesh));
+}
+
 }  // namespace
 
 void CourseDressing::describeFields(platform::FieldVisitor& fields) {
@@ -549,7 +550,7 @@ void CourseDressing::dress(const CoursePlan& plan) {
   addPart(engine(), at, "Ground", parts.ground, kVergeMaterial);
   addPart(engine(), at, "LampGlass", parts.lampGlass, kLampGlassMaterial);
   addPart(engine(), at, "Fence", parts.fence, kWireFenceMaterial);
-  addPart(engine(), at, "Trees", parts.trees, kTreeMaterial);
+  addTrees(engine(), at, std::move(parts.trees));
   addPart(engine(), at, "Built", parts.built, kFacadeMaterial);
   addPart(engine(), at, "BayLines", parts.paint, kPaintedLineMaterial);
 }

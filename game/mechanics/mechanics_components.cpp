@@ -1,5 +1,6 @@
 #include "game/mechanics/mechanics_components.h"
 
+#include "game/mechanics/car_sensor_cut_off.h"
 #include "game/mechanics/check_danger.h"
 #include "game/mechanics/clock_script.h"
 #include "game/mechanics/closing_barrier.h"
@@ -21,6 +22,7 @@ namespace game {
 
 void registerMechanicsComponents(platform::ComponentRegistry& registry) {
   registry.add<MidTriggerLogic>("MidTriggerLogic");
+  registry.add<CarSensorCutOff>("CarSensorCutOff");
   registry.add<MoveTowardsParking>("MoveTowardsParking");
   registry.add<SphereDetection>("SphereDetection");
   registry.add<Detector>("Detector");

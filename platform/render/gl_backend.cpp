@@ -27,6 +27,7 @@
 #include "platform/render/material.h"
 #include "platform/render/mesh.h"
 #include "platform/render/mesh_renderer.h"
+#include "platform/render/mip_levels.h"
 #include "platform/render/pixel_image.h"
 #include "platform/render/render_registry.h"
 #include "platform/render/screen.h"
@@ -52,6 +53,8 @@ constexpr GLint kSurfaceTextureUnit = 0;
 constexpr int kSkyDomeRings = 24;
 constexpr int kSkyDomeSegments = 48;
 constexpr GLint kShadowTextureUnit = 1;
+// Lit, with no other feature: the combination linked when the renderer is made.
+constexpr int kPlainSurface = 0;
 
 // By surface_feature bit.
 constexpr const char* kSurfaceDefines[] = {"UNLIT",        "SPECULAR", "SHADOWS",
@@ -139,6 +142,8 @@ struct GlTexture final : GpuResource {
   GLuint framebuffer = 0;
   GLuint depth = 0;
   int levels = 1;
+  // The size its pixels were made at.
+  int width = 0, height = 0;
   // Drawn into since its smaller levels were last made.
   bool mipsStale = false;
   std::shared_ptr<bool> contextAlive;
@@ -234,6 +239,8 @@ void applySampling(const Texture& texture, bool hasMips) {
 struct GlBackend::Programs {
   struct Surface {
     GLuint id = 0;
+    // Linked when first drawn with; a combination the driver refused is not asked again.
+    bool refused = false;
     GLint model, normalMatrix, viewProj, lightViewProj, texScaleOffset, texture, shadowMap,
         shadowTexel, color, emission, specular, sunDirection, sunColor, shadowStrength, ambientSky,
         ambientGround, cameraPosition, fogColor, fogDensity, pointCount, pointPosition, pointColor,
@@ -258,10 +265,12 @@ struct GlBackend::Programs {
     GLuint id = 0;
     GLint texture, color;
   } copy;
-  // 0 where the driver would not build it: the scene then reaches the screen as drawn.
+  // Linked the first time a frame is to be smoothed; 0 where the driver would not build it,
+  // and the scene then reaches the screen as drawn.
   struct EdgeSmoothing {
     GLuint id = 0;
     GLint texture, texel;
+    bool linked = false;
   } smoothing;
 
   ~Programs() {
@@ -275,6 +284,65 @@ struct GlBackend::Programs {
     glDeleteProgram(smoothing.id);
   }
 };
+
+namespace {
+
+// Links one surface combination and finds its uniforms; false with the driver's words in
+// `error` when it cannot.
+bool linkSurface(GlBackend::Programs::Surface& s, int variant, std::string& error) {
+  s.id = linkProgram(shaders::kSurfaceVertex, surfaceFragmentSource(variant).c_str(), error);
+  if (!s.id) {
+    s.refused = true;
+    return false;
+  }
+  auto surfaceUniform = [&](const char* name) { return glGetUniformLocation(s.id, name); };
+  s.model = surfaceUniform("uModel");
+  s.normalMatrix = surfaceUniform("uNormalMatrix");
+  s.viewProj = surfaceUniform("uViewProj");
+  s.lightViewProj = surfaceUniform("uLightViewProj");
+  s.texScaleOffset = surfaceUniform("uTexScaleOffset");
+  s.screenMapping = surfaceUniform("uScreenMapping");
+  s.texture = surfaceUniform("uTexture");
+  s.shadowMap = surfaceUniform("uShadowMap");
+  s.color = surfaceUniform("uColor");
+  s.emission = surfaceUniform("uEmission");
+  s.specular = surfaceUniform("uSpecular");
+  s.sunDirection = surfaceUniform("uSunDirection");
+  s.sunColor = surfaceUniform("uSunColor");
+  s.shadowStrength = surfaceUniform("uShadowStrength");
+  s.shadowTexel = surfaceUniform("uShadowTexel");
+  s.ambientSky = surfaceUniform("uAmbientSky");
+  s.ambientGround = surfaceUniform("uAmbientGround");
+  s.cameraPosition = surfaceUniform("uCameraPosition");
+  s.fogColor = surfaceUniform("uFogColor");
+  s.fogDensity = surfaceUniform("uFogDensity");
+  s.pointCount = surfaceUniform("uPointCount");
+  s.pointPosition = surfaceUniform("uPointPosition");
+  s.pointColor = surfaceUniform("uPointColor");
+  s.pointRange = surfaceUniform("uPointRange");
+  glUseProgram(s.id);
+  glUniform1i(s.texture, kSurfaceTextureUnit);
+  glUniform1i(s.shadowMap, kShadowTextureUnit);
+  return true;
+}
+
+// Links the combination `variant` the first time it is drawn with; false, said once, when the
+// driver refuses it or it is a pairing never built.
+bool linkWhenFirstDrawn(GlBackend::Programs::Surface& s, int variant) {
+  if (s.id || s.refused) {
+    return s.id != 0;
+  }
+  std::string error = "not a combination that is built";
+  if (!surfaceVariantBuilt(variant) || !linkSurface(s, variant, error)) {
+    s.refused = true;
+    Log::error("surfaces of shader combination " + std::to_string(variant) +
+               " are not drawn: " + error);
+    return false;
+  }
+  return true;
+}
+
+}  // namespace
 
 struct GlBackend::Scene {
   std::shared_ptr<bool> contextAlive = std::make_shared<bool>(true);
@@ -327,6 +395,8 @@ struct GlBackend::Scene {
   }
   int screenWidth = 1;
   int screenHeight = 1;
+  // The share of the screen's resolution the scene is drawn at this frame.
+  float sceneScale = 1;
   CameraView view;
 
   // The cameras drawing onto the screen draw here instead when the scene is drawn at less than
@@ -334,6 +404,7 @@ struct GlBackend::Scene {
   // texture, for the smoothing to read; the smoothed picture, when it still has to be
   // stretched, goes into `smoothedColor`.
   struct ScaledScreen {
+    // The colour is a texture, stretched over the screen; the depth a renderbuffer.
     GLuint framebuffer = 0, color = 0, depth = 0;
     GLuint smoothedFramebuffer = 0, smoothedColor = 0;
     int width = 0, height = 0;
@@ -496,10 +567,26 @@ struct GlBackend::Scene {
     return buffers;
   }
 
-  GlTexture* renderTarget(RenderTexture& target) {
+  // The size `target`'s pixels are drawn at this frame.
+  void drawnSize(const RenderTexture& target, int& width, int& height) const {
+    width = target.width();
+    height = target.height();
+    if (target.followsRenderScale() && sceneScale < 1.0f) {
+      width = std::max(1, static_cast<int>(std::lround(static_cast<float>(width) * sceneScale)));
+      height = std::max(1, static_cast<int>(std::lround(static_cast<float>(height) * sceneScale)));
+    }
+  }
+
+  // `forDrawing`: the texture is about to be drawn into, so it is remade at this frame's size
+  // if the render scale moved; a draw sampling it shows what it last held, at whatever size.
+  GlTexture* renderTarget(RenderTexture& target, bool forDrawing = false) {
     GpuSlot& slot = target.gpu();
     auto* made = static_cast<GlTexture*>(slot.resource.get());
-    if (made && made->contextAlive == contextAlive) {
+    int width = 0;
+    int height = 0;
+    drawnSize(target, width, height);
+    if (made && made->contextAlive == contextAlive &&
+        (!forDrawing || (made->width == width && made->height == height))) {
       return made;
     }
     // A texture first met as a draw's input is made in the middle of drawing something else,
@@ -508,10 +595,12 @@ struct GlBackend::Scene {
     glGetIntegerv(GL_FRAMEBUFFER_BINDING, &drawingInto);
     auto texture = std::make_unique<GlTexture>();
     texture->contextAlive = contextAlive;
-    texture->levels = target.useMipMap() ? mipLevelsFor(target.width(), target.height()) : 1;
+    texture->levels = target.useMipMap() ? mipLevelsFor(width, height) : 1;
+    texture->width = width;
+    texture->height = height;
     glGenTextures(1, &texture->texture);
     glBindTexture(GL_TEXTURE_2D, texture->texture);
-    glTexStorage2D(GL_TEXTURE_2D, texture->levels, GL_RGBA8, target.width(), target.height());
+    glTexStorage2D(GL_TEXTURE_2D, texture->levels, GL_RGBA8, width, height);
     applySampling(target, texture->levels > 1);
     glGenFramebuffers(1, &texture->framebuffer);
     glBindFramebuffer(GL_FRAMEBUFFER, texture->framebuffer);
@@ -522,13 +611,13 @@ struct GlBackend::Scene {
       glBindRenderbuffer(GL_RENDERBUFFER, texture->depth);
       glRenderbufferStorage(GL_RENDERBUFFER,
                             target.depthBits() > 16 ? GL_DEPTH_COMPONENT24 : GL_DEPTH_COMPONENT16,
-                            target.width(), target.height());
+                            width, height);
       glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER,
                                 texture->depth);
     }
     if (glCheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE) {
-      Log::error("A render texture of " + std::to_string(target.width()) + "x" +
-                 std::to_string(target.height()) + " cannot be drawn into on this driver");
+      Log::error("A render texture of " + std::to_string(width) + "x" + std::to_string(height) +
+                 " cannot be drawn into on this driver");
     }
     glClearColor(0, 0, 0, 1);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
@@ -561,12 +650,13 @@ struct GlBackend::Scene {
       slot.resource = std::move(fresh);
     }
     glBindTexture(GL_TEXTURE_2D, made->texture);
-    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, texture->width(), texture->height(), 0, GL_RGBA,
-                 GL_UNSIGNED_BYTE, texture->pixels().data());
     bool mips = texture->filterMode() != FilterMode::point;
     if (mips) {
-      glGenerateMipmap(GL_TEXTURE_2D);
+      uploadRgbaWithMipLevels(texture->width(), texture->height(), texture->pixels().data());
+    } else {
+      glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+      glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, texture->width(), texture->height(), 0, GL_RGBA,
+                   GL_UNSIGNED_BYTE, texture->pixels().data());
     }
     applySampling(*texture, mips);
     slot.uploadedVersion = texture->version();
@@ -576,10 +666,10 @@ struct GlBackend::Scene {
   // Binds what `camera` draws into; returns its size.
   void bindTarget(const RenderTexture* target, int& width, int& height) {
     if (target) {
-      GlTexture* made = renderTarget(const_cast<RenderTexture&>(*target));
+      GlTexture* made = renderTarget(const_cast<RenderTexture&>(*target), true);
       glBindFramebuffer(GL_FRAMEBUFFER, made->framebuffer);
-      width = target->width();
-      height = target->height();
+      width = made->width;
+      height = made->height;
     } else if (scaled.wantedWidth > 0) {
       bindScaledScreen();
       width = scaled.width;
@@ -592,18 +682,25 @@ struct GlBackend::Scene {
     glViewport(0, 0, width, height);
   }
 
+  // A picture of the scene to be drawn over the screen, filtered as it is stretched.
+  static GLuint stretchableTexture(int width, int height) {
+    GLuint texture = 0;
+    glGenTextures(1, &texture);
+    glBindTexture(GL_TEXTURE_2D, texture);
+    glTexStorage2D(GL_TEXTURE_2D, 1, GL_RGBA8, width, height);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    return texture;
+  }
+
   void bindScaledScreen() {
     if (scaled.width != scaled.wantedWidth || scaled.height != scaled.wantedHeight) {
       releaseScaledScreen();
       scaled.width = scaled.wantedWidth;
       scaled.height = scaled.wantedHeight;
-      glGenTextures(1, &scaled.color);
-      glBindTexture(GL_TEXTURE_2D, scaled.color);
-      glTexStorage2D(GL_TEXTURE_2D, 1, GL_RGBA8, scaled.width, scaled.height);
-      glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
-      glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
-      glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
-      glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+      scaled.color = stretchableTexture(scaled.width, scaled.height);
       glGenRenderbuffers(1, &scaled.depth);
       glBindRenderbuffer(GL_RENDERBUFFER, scaled.depth);
       glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH_COMPONENT24, scaled.width, scaled.height);
@@ -626,13 +723,11 @@ struct GlBackend::Scene {
   // Where the smoothed scene goes before it is stretched over the screen; made at first need.
   void bindSmoothedScreen() {
     if (!scaled.smoothedFramebuffer) {
-      glGenRenderbuffers(1, &scaled.smoothedColor);
-      glBindRenderbuffer(GL_RENDERBUFFER, scaled.smoothedColor);
-      glRenderbufferStorage(GL_RENDERBUFFER, GL_RGBA8, scaled.width, scaled.height);
+      scaled.smoothedColor = stretchableTexture(scaled.width, scaled.height);
       glGenFramebuffers(1, &scaled.smoothedFramebuffer);
       glBindFramebuffer(GL_FRAMEBUFFER, scaled.smoothedFramebuffer);
-      glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER,
-                                scaled.smoothedColor);
+      glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D,
+                             scaled.smoothedColor, 0);
     }
     glBindFramebuffer(GL_FRAMEBUFFER, scaled.smoothedFramebuffer);
   }
@@ -642,7 +737,7 @@ struct GlBackend::Scene {
     glDeleteTextures(1, &scaled.color);
     glDeleteRenderbuffers(1, &scaled.depth);
     glDeleteFramebuffers(1, &scaled.smoothedFramebuffer);
-    glDeleteRenderbuffers(1, &scaled.smoothedColor);
+    glDeleteTextures(1, &scaled.smoothedColor);
     scaled.framebuffer = scaled.color = scaled.depth = 0;
     scaled.smoothedFramebuffer = scaled.smoothedColor = 0;
     scaled.width = scaled.height = 0;
@@ -681,7 +776,7 @@ namespace {
 class SurfaceDraws {
  public:
   // `targetWidth` and `targetHeight`: the size of the picture drawn into.
-  SurfaceDraws(const GlBackend::Programs& programs, GlBackend::Scene& scene, int targetWidth,
+  SurfaceDraws(GlBackend::Programs& programs, GlBackend::Scene& scene, int targetWidth,
                int targetHeight, const CameraView& view, RenderStats& stats)
       : programs_(programs),
         scene_(scene),
@@ -706,8 +801,11 @@ class SurfaceDraws {
 
   void draw(const PlacedRenderer& placed) {
     const auto variant = static_cast<std::size_t>(placed.surfaceFeatures);
-    const GlBackend::Programs::Surface& s = programs_.surfaces[variant];
+    GlBackend::Programs::Surface& s = programs_.surfaces[variant];
     if (placed.surfaceFeatures != boundVariant_) {
+      if (!linkWhenFirstDrawn(s, placed.surfaceFeatures)) {
+        return;
+      }
       glUseProgram(s.id);
       if (!prepared_[variant]) {
         prepare(s);
@@ -793,7 +891,7 @@ class SurfaceDraws {
                static_cast<float>(targetHeight_);
   }
 
-  const GlBackend::Programs& programs_;
+  GlBackend::Programs& programs_;
   GlBackend::Scene& scene_;
   int targetWidth_;
   int targetHeight_;
@@ -824,46 +922,10 @@ std::unique_ptr<GlBackend> GlBackend::create(std::string& error) {
   backend->programs_ = std::make_unique<Programs>();
   Programs& p = *backend->programs_;
 
-  GLuint built = 1;
-  for (int variant = 0; variant < surface_feature::kCombinations && built; ++variant) {
-    if (!surfaceVariantBuilt(variant)) {
-      continue;
-    }
-    built = linkProgram(shaders::kSurfaceVertex, surfaceFragmentSource(variant).c_str(), error);
-    if (!built) {
-      break;
-    }
-    Programs::Surface& s = p.surfaces[static_cast<std::size_t>(variant)];
-    s.id = built;
-    auto surfaceUniform = [&](const char* name) { return glGetUniformLocation(s.id, name); };
-    s.model = surfaceUniform("uModel");
-    s.normalMatrix = surfaceUniform("uNormalMatrix");
-    s.viewProj = surfaceUniform("uViewProj");
-    s.lightViewProj = surfaceUniform("uLightViewProj");
-    s.texScaleOffset = surfaceUniform("uTexScaleOffset");
-    s.screenMapping = surfaceUniform("uScreenMapping");
-    s.texture = surfaceUniform("uTexture");
-    s.shadowMap = surfaceUniform("uShadowMap");
-    s.color = surfaceUniform("uColor");
-    s.emission = surfaceUniform("uEmission");
-    s.specular = surfaceUniform("uSpecular");
-    s.sunDirection = surfaceUniform("uSunDirection");
-    s.sunColor = surfaceUniform("uSunColor");
-    s.shadowStrength = surfaceUniform("uShadowStrength");
-    s.shadowTexel = surfaceUniform("uShadowTexel");
-    s.ambientSky = surfaceUniform("uAmbientSky");
-    s.ambientGround = surfaceUniform("uAmbientGround");
-    s.cameraPosition = surfaceUniform("uCameraPosition");
-    s.fogColor = surfaceUniform("uFogColor");
-    s.fogDensity = surfaceUniform("uFogDensity");
-    s.pointCount = surfaceUniform("uPointCount");
-    s.pointPosition = surfaceUniform("uPointPosition");
-    s.pointColor = surfaceUniform("uPointColor");
-    s.pointRange = surfaceUniform("uPointRange");
-    glUseProgram(s.id);
-    glUniform1i(s.texture, kSurfaceTextureUnit);
-    glUniform1i(s.shadowMap, kShadowTextureUnit);
-  }
+  // Only the plainest surface is linked here, to know the driver takes the shader at all; each
+  // other combination is linked when something is first drawn with it. Linking all of them up
+  // front held a tenth of a second of the start and tens of megabytes a scene never used.
+  bool built = linkSurface(p.surfaces[kPlainSurface], kPlainSurface, error);
   p.shadow.id = built ? linkProgram(shaders::kShadowVertex, shaders::kShadowFragment, error) : 0;
   p.sky.id = p.shadow.id ? linkProgram(shaders::kSkyVertex, shaders::kSkyFragment, error) : 0;
   p.panorama.id =
@@ -894,17 +956,6 @@ std::unique_ptr<GlBackend> GlBackend::create(std::string& error) {
 
   glUseProgram(p.copy.id);
   glUniform1i(p.copy.texture, kSurfaceTextureUnit);
-  std::string smoothingError;
-  p.smoothing.id =
-      linkProgram(shaders::kFullScreenVertex, shaders::kEdgeSmoothingFragment, smoothingError);
-  if (p.smoothing.id) {
-    p.smoothing.texture = glGetUniformLocation(p.smoothing.id, "uTexture");
-    p.smoothing.texel = glGetUniformLocation(p.smoothing.id, "uTexel");
-    glUseProgram(p.smoothing.id);
-    glUniform1i(p.smoothing.texture, kSurfaceTextureUnit);
-  } else {
-    Log::warning("The scene goes to the screen without edge smoothing: " + smoothingError);
-  }
   glUseProgram(0);
 
   backend->scene_ = std::make_unique<Scene>();
@@ -957,13 +1008,14 @@ void GlBackend::beginFrame(int screenWidth, int screenHeight, bool clearScreen, 
   const bool multisampled = scene.screenSamples > 1;
   const bool scaled = scale < 1.0f && !multisampled;
   scene.scaled.smoothed =
-      !multisampled && programs_->smoothing.id && (!scene.softwareRasteriser || roomToSmooth);
+      !multisampled && (!scene.softwareRasteriser || roomToSmooth) && edgeSmoothingLinked();
   const float drawnScale = scaled ? scale : 1.0f;
   const bool aside = scaled || scene.scaled.smoothed;
   scene.scaled.wantedWidth =
       aside ? std::max(1, static_cast<int>(std::lround(scene.screenWidth * drawnScale))) : 0;
   scene.scaled.wantedHeight =
       aside ? std::max(1, static_cast<int>(std::lround(scene.screenHeight * drawnScale))) : 0;
+  scene.sceneScale = drawnScale;
   scene.scaled.used = false;
   scene.scaled.clearPending = clearScreen;
   glBindFramebuffer(GL_FRAMEBUFFER, 0);
@@ -1039,7 +1091,7 @@ void GlBackend::drawSurfaces(const Camera& camera, const CameraView& view, Rende
   int width = 0;
   int height = 0;
   scene.bindTarget(target, width, height);
-  clearFor(camera);
+  clearFor(camera, view);
 
   glActiveTexture(GL_TEXTURE0 + kShadowTextureUnit);
   glBindTexture(GL_TEXTURE_2D, scene.shadowTexture);
@@ -1075,14 +1127,17 @@ void GlBackend::drawSurfaces(const Camera& camera, const CameraView& view, Rende
   scene.finishTarget(target);
 }
 
-void GlBackend::clearFor(const Camera& camera) {
+void GlBackend::clearFor(const Camera& camera, const CameraView& view) {
   glDepthMask(GL_TRUE);
-  Color background = camera.backgroundColor();
+  Color background = camera.clearFlags() == CameraClearFlags::horizon
+                         ? view.environment.skyHorizonColor
+                         : camera.backgroundColor();
   switch (camera.clearFlags()) {
     case CameraClearFlags::skybox:
       glClear(GL_DEPTH_BUFFER_BIT);
       break;
     case CameraClearFlags::solidColor:
+    case CameraClearFlags::horizon:
       glClearColor(background.r, background.g, background.b, background.a);
       glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
       break;
@@ -1200,24 +1255,57 @@ void GlBackend::endScene() {
   scene.scaled.used = false;
   const bool stretched =
       scene.scaled.width != scene.screenWidth || scene.scaled.height != scene.screenHeight;
-  GLuint stretchedFrom = scene.scaled.framebuffer;
+  GLuint stretchedFrom = scene.scaled.color;
   if (scene.scaled.smoothed) {
     // The stretch after the smoothing, where there is one, is the plain copy it always was.
     if (stretched) {
       scene.bindSmoothedScreen();
-      stretchedFrom = scene.scaled.smoothedFramebuffer;
+      stretchedFrom = scene.scaled.smoothedColor;
     } else {
       glBindFramebuffer(GL_FRAMEBUFFER, 0);
     }
     smoothEdges(scene.scaled.color, scene.scaled.width, scene.scaled.height);
+    if (!stretched) {
+      return;
+    }
   }
-  if (stretched) {
-    glBindFramebuffer(GL_READ_FRAMEBUFFER, stretchedFrom);
-    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
-    glBlitFramebuffer(0, 0, scene.scaled.width, scene.scaled.height, 0, 0, scene.screenWidth,
-                      scene.screenHeight, GL_COLOR_BUFFER_BIT, GL_LINEAR);
-  }
+  // Stretched by drawing it as a texture: a software rasteriser's framebuffer blit compiles
+  // shaders of its own for the first frame, and a multisampled window cannot be blitted into.
   glBindFramebuffer(GL_FRAMEBUFFER, 0);
+  glViewport(0, 0, scene.screenWidth, scene.screenHeight);
+  glDisable(GL_DEPTH_TEST);
+  glDisable(GL_CULL_FACE);
+  glDisable(GL_BLEND);
+  glDepthMask(GL_FALSE);
+  glUseProgram(programs_->copy.id);
+  glUniform4f(programs_->copy.color, 1, 1, 1, 1);
+  glActiveTexture(GL_TEXTURE0 + kSurfaceTextureUnit);
+  glBindTexture(GL_TEXTURE_2D, stretchedFrom);
+  glBindSampler(kSurfaceTextureUnit, 0);
+  glBindVertexArray(scene.emptyVao);
+  glDrawArrays(GL_TRIANGLES, 0, 3);
+  glBindVertexArray(0);
+  glDepthMask(GL_TRUE);
+}
+
+bool GlBackend::edgeSmoothingLinked() {
+  Programs::EdgeSmoothing& smoothing = programs_->smoothing;
+  if (smoothing.linked) {
+    return smoothing.id != 0;
+  }
+  smoothing.linked = true;
+  std::string error;
+  smoothing.id = linkProgram(shaders::kFullScreenVertex, shaders::kEdgeSmoothingFragment, error);
+  if (!smoothing.id) {
+    Log::warning("The scene goes to the screen without edge smoothing: " + error);
+    return false;
+  }
+  smoothing.texture = glGetUniformLocation(smoothing.id, "uTexture");
+  smoothing.texel = glGetUniformLocation(smoothing.id, "uTexel");
+  glUseProgram(smoothing.id);
+  glUniform1i(smoothing.texture, kSurfaceTextureUnit);
+  glUseProgram(0);
+  return true;
 }
 
 void GlBackend::smoothEdges(unsigned picture, int width, int height) {

@@ -49,9 +49,11 @@ class GlBackend {
   // A camera's frame: gathered, then the sun's shadow map, then its surfaces.
   void drawShadowMap(const CameraView& view, RenderStats& stats);
   void drawSurfaces(const Camera& camera, const CameraView& view, RenderStats& stats);
-  void clearFor(const Camera& camera);
+  void clearFor(const Camera& camera, const CameraView& view);
   void drawSky(const Camera& camera, const CameraView& view);
   void drawPanorama(const Texture& panorama, float yawDegrees, const Mat4& viewProj);
+  // Whether the edge smoothing's program is there, linking it the first time it is asked for.
+  bool edgeSmoothingLinked();
   // Draws the `width`×`height` texture `picture` into the bound framebuffer, edges smoothed.
   void smoothEdges(unsigned picture, int width, int height);
   std::unique_ptr<Programs> programs_;

@@ -20,10 +20,10 @@ void RenderScale::setFixed(float scale, bool smoothEdges) {
   count_ = 0;
 }
 
-void RenderScale::followFrameTime() {
+void RenderScale::followFrameTime(float from) {
   follow_ = true;
   roomToSmooth_ = false;
-  value_ = kHighest;
+  value_ = steppedWithin(from);
   count_ = 0;
 }
 

@@ -6,6 +6,7 @@
 #include <cstddef>
 
 #include "platform/render/gl_program.h"
+#include "platform/render/mip_levels.h"
 #include "platform/ui/sprite.h"
 
 namespace platform {
@@ -116,12 +117,13 @@ GLuint makeTexture(int width, int height, GLenum format, const void* data, bool 
   GLuint texture = 0;
   glGenTextures(1, &texture);
   glBindTexture(GL_TEXTURE_2D, texture);
-  glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
-  GLenum internal = format == GL_RED ? GL_R8 : GL_RGBA8;
-  glTexImage2D(GL_TEXTURE_2D, 0, static_cast<GLint>(internal), width, height, 0, format,
-               GL_UNSIGNED_BYTE, data);
-  if (mips) {
-    glGenerateMipmap(GL_TEXTURE_2D);
+  if (mips && format == GL_RGBA) {
+    uploadRgbaWithMipLevels(width, height, static_cast<const std::uint8_t*>(data));
+  } else {
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+    GLenum internal = format == GL_RED ? GL_R8 : GL_RGBA8;
+    glTexImage2D(GL_TEXTURE_2D, 0, static_cast<GLint>(internal), width, height, 0, format,
+                 GL_UNSIGNED_BYTE, data);
   }
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, mips ? GL_LINEAR_MIPMAP_LINEAR : GL_LINEAR);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);

@@ -6,8 +6,10 @@
 #include <algorithm>
 #include <cctype>
 #include <filesystem>
+#include <fstream>
 #include <iterator>
 #include <string>
+#include <vector>
 
 #include "tests/app/executable_run.h"
 
@@ -224,6 +226,44 @@ TEST(ShippedLevelsTable, EveryCourseHasItsInputFileAndARunForEachCar) {
       EXPECT_EQ(course, run) << "level " << level << " with the " << car;
     }
   }
+}
+
+// Level 7's Mustang swings its tail close past the parked car beside the bay. The rear sensor box,
+// wider than the car, first takes that neighbour for something behind; once it stands beside the
+// rear flank the car's cut-off zone holds the sensors off (nothing measured), and when the car has
+// backed past it they measure again and find the wall at the back of the bay.
+class SensorCutOffRun : public LevelRunTest {};
+
+TEST_F(SensorCutOffRun, TheNeighbourBesideTheTailHoldsTheSensorsOffUntilTheCarIsPast) {
+  constexpr LevelRun kRun{7, "Mustang"};
+  constexpr const char* kNeighbour = "Car4";
+  std::string report = play(kRun);
+  ASSERT_NE(report.find("\"outcome\": \"won\", \"stars\": 3,"), std::string::npos) << report;
+  std::ifstream log(dataDir / "log.txt");
+  std::vector<std::string> lines;
+  for (std::string line; std::getline(log, line);) {
+    lines.push_back(line);
+  }
+  auto first = [&](const std::string& text, std::size_t from = 0) {
+    for (std::size_t i = from; i < lines.size(); ++i) {
+      if (lines[i] == "info: " + text) {
+        return i;
+      }
+    }
+    return lines.size();
+  };
+  std::size_t seenBehind = first(std::string("Sending ") + kNeighbour);
+  std::size_t off = first(std::string("Sending Sensor Off Event ") + kNeighbour);
+  std::size_t on = first("Sending Sensor On Event", off);
+  std::size_t measured = first(" Obstacles Touching", on);
+  ASSERT_LT(seenBehind, off) << "the rear box reported the neighbour before it came alongside";
+  ASSERT_LT(off, on);
+  ASSERT_LT(measured, lines.size()) << "measuring again after the neighbour";
+  EXPECT_GT(on - off, 5u) << "held off for more than a moment";
+  for (std::size_t i = off; i < on; ++i) {
+    EXPECT_EQ(lines[i].find("Obstacles Touching"), std::string::npos) << "measured while off";
+  }
+  EXPECT_EQ(lines[measured + 1], "info: Sending BayBack") << "the wall behind the bay";
 }
 
 INSTANTIATE_TEST_SUITE_P(ShippedLevels, LevelRunTest, ::testing::ValuesIn(kLevelRuns),

@@ -197,8 +197,9 @@ TEST_F(MenuScreenTest, TheMainMenuShowsItsButtonsOnTheRightAndLeavesTheCarParkOp
 }
 
 // The menu's car park as a person sees it: the neighbours in the row stand on tyres, their bays
-// are painted on the asphalt, and over the row lies a city, not a flat gradient.
-TEST_F(MenuScreenTest, TheMenusCarParkHasCarsOnWheelsPaintedBaysAndACitySky) {
+// are painted on the asphalt, beyond the lot's fence lie grass and trees, and over the row stands
+// a town, not a flat gradient or an asphalt plain running into the haze.
+TEST_F(MenuScreenTest, TheMenusCarParkHasCarsOnWheelsPaintedBaysAndATownBeyond) {
   Shot shot = take("main_menu_look", "", 0.5);
   if (!skipReason.empty()) {
     GTEST_SKIP() << "no offscreen GL here: " << skipReason;
@@ -209,7 +210,9 @@ TEST_F(MenuScreenTest, TheMenusCarParkHasCarsOnWheelsPaintedBaysAndACitySky) {
   auto paint = [](Rgb c) { return c.r > 0.75f && c.g > 0.75f && c.b > 0.7f; };
   EXPECT_GT(shot.count(0, 410, 260, 440, paint), 100) << "the lines of the bays on the left";
   EXPECT_GT(shot.count(750, 380, 790, 460, paint), 200) << "the line beside the yellow car";
-  EXPECT_GT(shot.brightnessSpread(0, 0, 380, 170), 0.06f) << "towers and sky above the row";
+  auto green = [](Rgb c) { return c.g > c.r + 0.04f && c.g > c.b + 0.08f; };
+  EXPECT_GT(shot.count(0, 200, 820, 290, green), 10000) << "grass and trees behind the row";
+  EXPECT_GT(shot.brightnessSpread(0, 0, 380, 170), 0.06f) << "houses above the row";
 }
 
 // Open tiles are amber with their number and a tray of three stars, the best rating in gold;

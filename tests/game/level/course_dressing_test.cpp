@@ -5,11 +5,13 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <string>
 #include <vector>
 
 #include "game/level/course_dressing.h"
 #include "game/level/course_plan.h"
+#include "game/level/tree_cards.h"
 #include "game/vehicle/get_ground_hit_script.h"
 #include "platform/core/asset.h"
 #include "platform/core/scene_object.h"
@@ -17,6 +19,7 @@
 #include "platform/physics/box_collider.h"
 #include "platform/physics/collider.h"
 #include "platform/render/built_in_assets.h"
+#include "platform/render/camera.h"
 #include "platform/render/material.h"
 #include "platform/render/mesh.h"
 #include "platform/render/mesh_renderer.h"
@@ -155,6 +158,46 @@ TEST_F(CourseDressingTest, ALaneIsLinedAlongItsEdgesExceptWhereAWallStandsByIt) 
   EXPECT_NEAR(rightTo, 15, 1e-3f);
   EXPECT_GT(leftFrom, 0.0f) << "nothing painted beside the wall";
   EXPECT_NEAR(leftTo, 15, 1e-3f);
+}
+
+// Each tree is one upright card that turns with the camera about the vertical: seen straight on
+// whichever way the camera looks, its winding towards the camera (a card turned away is not
+// drawn), its foot where it was planted.
+TEST_F(CourseDressingTest, TreeCardsTurnToFaceTheCameraAndStayUpright) {
+  SceneObject& course = scene.engine.createObject("Course");
+  box("Floor", course, {0, -0.5f, 0}, {20, 1, 20}, std::string(GetGroundHitScript::kFloorTag));
+  course.addComponent<CourseDressing>();
+  SceneObject& eye = scene.engine.createObject("Camera");
+  eye.addComponent<platform::Camera>();
+  const platform::MeshRenderer* trees = nullptr;
+  for (const platform::MeshRenderer* renderer : dressingOf(course)) {
+    if (renderer->material()->name() == platform::built_in::kTreeMaterial) {
+      trees = renderer;
+    }
+  }
+  ASSERT_NE(trees, nullptr);
+  ASSERT_NE(trees->sceneObject().getComponent<TreeCards>(), nullptr);
+  const std::vector<platform::Vertex>& corners = trees->mesh()->vertices();
+  const std::vector<std::uint32_t>& triangles = trees->mesh()->indices();
+  ASSERT_GT(corners.size(), 8u) << "trees all round the lot";
+  ASSERT_EQ(triangles.size(), corners.size() / 4 * 6) << "one quad a tree";
+  Vec3 foot = (corners[0].position + corners[1].position) * 0.5f;
+
+  for (float yaw : {0.0f, 90.0f, 200.0f, -35.0f}) {
+    eye.transform().setRotation(platform::Quat::euler(10, yaw, 0));
+    scene.engine.runFrame();
+    Vec3 right = eye.transform().right(), towardsCamera = eye.transform().forward() * -1.0f;
+    for (std::size_t t = 0; t < triangles.size(); t += 3) {
+      Vec3 a = corners[triangles[t]].position, b = corners[triangles[t + 1]].position,
+           c = corners[triangles[t + 2]].position;
+      Vec3 wound = Vec3::cross(b - a, c - a).normalized();
+      ASSERT_LT(std::fabs(Vec3::dot(wound, right)), 1e-3f) << "yaw " << yaw << ": not on screen";
+      ASSERT_LT(std::fabs(wound.y), 1e-3f) << "yaw " << yaw << ": not upright";
+      ASSERT_GT(Vec3::dot(wound, towardsCamera), 0) << "yaw " << yaw << ": turned away";
+    }
+    EXPECT_LT(Vec3::distance((corners[0].position + corners[1].position) * 0.5f, foot), 1e-4f)
+        << "yaw " << yaw << ": the tree walked";
+  }
 }
 
 // Every shipped layout, dressed as the game shows it: the same colliders before and after, so

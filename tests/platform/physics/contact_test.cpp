@@ -125,6 +125,24 @@ const Sequence kSequences[] = {
        return log;
      },
      {"triggerEnter:Crate", "triggerStay:Crate", "triggerExit:Crate"}},
+    // A zone carried beside a moving body notices the standing post it passes, and so does the
+    // body's own object.
+    {"TriggerRidingOnABodyNoticesWhatStands",
+     [](PhysicsScene& s) -> ContactLog& {
+       s.box("Post", {2, 0.5f, 0}, {0.5f, 1, 0.5f});
+       RigidBody& car = s.crate("Car", {0, 0.5f, -6});
+       car.setUseGravity(false);
+       car.setVelocity({0, 0, 4});
+       SceneObject& flank = s.object("Flank", {2, 0.5f, -6}, &car.transform());
+       flank.addComponent<BoxCollider>().setTrigger(true);
+       ContactLog& onCar = logOn(car);
+       ContactLog& onFlank = flank.addComponent<ContactLog>();
+       s.seconds(3);
+       EXPECT_EQ(folded(onCar), folded(onFlank));
+       EXPECT_GT(car.transform().position().z, 4.0f) << "driven past the post";
+       return onFlank;
+     },
+     {"triggerEnter:Post", "triggerStay:Post", "triggerExit:Post"}},
     {"StaticTriggerOverStaticBoxStaysQuiet",
      [](PhysicsScene& s) -> ContactLog& {
        ContactLog& log = logOn(s.box("Zone", {0, 1, 0}, {3, 2, 3}, true));
