@@ -27,6 +27,11 @@ constexpr float kSleepAngularSpeed = 0.05f;  // radians per second
 constexpr float kUnlimitedRayLength = 100000.0f;
 // A collider game code moved becomes static again after this many steps without moving.
 constexpr int kRestingStepsBeforeStatic = 50;
+// Contact manifolds and collision algorithms kept ready in Bullet's pools; past these it
+// allocates more as new pairs meet. Its own default of 4,096 each is about 4 MiB, written
+// through page by page when the world is made, for courses that hold a few hundred pairs.
+constexpr int kPooledManifolds = 1024;
+constexpr int kPooledCollisionAlgorithms = 1024;
 
 // The world lives as long as its engine: a fresh engine drops the old world.
 struct WorldHolder final : ClassState {
@@ -381,7 +386,10 @@ std::size_t PhysicsWorld::overlapBox(Vec3 center, Vec3 halfExtents, Quat rotatio
 // --- state -------------------------------------------------------------------------------
 
 PhysicsWorld::State::State(PhysicsWorld& world) : owner(world) {
-  configuration = std::make_unique<btDefaultCollisionConfiguration>();
+  btDefaultCollisionConstructionInfo pools;
+  pools.m_defaultMaxPersistentManifoldPoolSize = kPooledManifolds;
+  pools.m_defaultMaxCollisionAlgorithmPoolSize = kPooledCollisionAlgorithms;
+  configuration = std::make_unique<btDefaultCollisionConfiguration>(pools);
   dispatcher = std::make_unique<FilteringDispatcher>(configuration.get(), *this);
   broadphase = std::make_unique<btDbvtBroadphase>();
   solver = std::make_unique<btSequentialImpulseConstraintSolver>();
