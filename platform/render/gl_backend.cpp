@@ -36,8 +36,9 @@
 namespace platform {
 namespace {
 
-// The shadow map is sized to the screen: the power of two nearest its longer side, so a
-// shadow's texel covers about a pixel wherever the map is drawn, within these bounds.
+// The shadow map is sized to the scene as drawn (the screen times the render scale): the power
+// of two nearest its longer side, so a shadow's texel covers about a pixel wherever the map is
+// drawn, within these bounds.
 constexpr int kSmallestShadowMapSize = 512;
 constexpr int kLargestShadowMapSize = 2048;
 constexpr float kShadowPolygonFactor = 2.0f;
@@ -1021,7 +1022,9 @@ void GlBackend::beginFrame(int screenWidth, int screenHeight, bool clearScreen, 
   glBindFramebuffer(GL_FRAMEBUFFER, 0);
   glViewport(0, 0, scene.screenWidth, scene.screenHeight);
   glDepthMask(GL_TRUE);
-  scene.wantedShadowSize = shadowMapSizeFor(scene.screenWidth, scene.screenHeight);
+  scene.wantedShadowSize =
+      scaled ? shadowMapSizeFor(scene.scaled.wantedWidth, scene.scaled.wantedHeight)
+             : shadowMapSizeFor(scene.screenWidth, scene.screenHeight);
   scene.shadowMapIsThisFrames = false;
   if (clearScreen) {
     glClearColor(0, 0, 0, 1);
