@@ -481,6 +481,16 @@ int Run::finish() {
   return status;
 }
 
+// Everything a headless run leaves is written and flushed by the time it finishes: the store's
+// writes are durable as they are made (closing it removes its journal, as at any exit), the
+// report, recording, log and analytics lines are closed or flushed. Taking its scene, physics
+// world and assets apart one object at a time would only delay the exit.
+[[noreturn]] void leaveWithoutTeardown(int status) {
+  platform::Progress::install(nullptr);
+  std::fflush(nullptr);
+  std::_Exit(status);
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -495,6 +505,9 @@ int main(int argc, char** argv) {
   platform::runFrameLoop([] { return running->frame(); },
                          [] {
                            exitStatus = running->finish();
+                           if (running->options.headless) {
+                             leaveWithoutTeardown(exitStatus);
+                           }
                            running.reset();
                          });
   return exitStatus;

@@ -59,7 +59,8 @@ double median(std::vector<double> values) {
 }
 
 // The argument is the share of the screen's resolution the 3D scene is drawn at, in percent; 0
-// lets it follow the frame time as the game does when a player plays.
+// lets it follow the frame time as the game does when a player plays. Half, pinned, is where
+// the following scale settles on two llvmpipe threads: the frame to profile.
 void LevelOneRenderedFrameWhileDriving(benchmark::State& state) {
   offscreenWhenNoDisplay();
   platform::WindowOptions options;
@@ -123,6 +124,7 @@ void LevelOneRenderedFrameWhileDriving(benchmark::State& state) {
 }
 BENCHMARK(LevelOneRenderedFrameWhileDriving)
     ->Arg(100)
+    ->Arg(50)
     ->Arg(0)
     ->Iterations(kMeasuredFrames)
     ->Unit(benchmark::kMillisecond)

@@ -49,6 +49,8 @@ std::shared_ptr<platform::RenderTexture> ReflectionManager::makeTexture() const 
   texture->setFilterMode(platform::FilterMode::point);
   texture->setUseMipMap(true);
   texture->setAutoGenerateMips(true);
+  // Half of what the scene is drawn at, however far the render scale has lowered it.
+  texture->setFollowsRenderScale(true);
   return texture;
 }
 
@@ -107,6 +109,10 @@ void ReflectionManager::RenderReflection() {
   }
   camera->copyFrom(*MainCamera);
   camera->setCullingMask(camera->cullingMask() & ~(1 << kUnmirroredLayer));
+  // Seen this faintly, the sky in the floor is its horizon's haze and the shadows in it are lost,
+  // so neither is drawn a second time.
+  camera->setClearFlags(platform::CameraClearFlags::horizon);
+  camera->setDrawsShadows(false);
   const platform::Transform& view = MainCamera->transform();
   Pose pose = mirrored(PlaneSurface->transform(), {view.position(), view.forward(), view.up()});
   platform::Transform& mirror = ReflectionCamera->transform();

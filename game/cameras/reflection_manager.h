@@ -1,9 +1,12 @@
 #pragma once
 
 // A mirror floor. Placed on a camera object, it renders the view of `MainCamera` mirrored in
-// the plane of `PlaneSurface` into a half-size render texture right after that camera has
-// drawn, then copies it through `Mat`. The mirror is the plane through the world origin with
-// the surface's orientation (its local y axis is the normal): floors at height 0 mirror right.
+// the plane of `PlaneSurface` into a half-size render texture (drawn at half the scene's own
+// resolution when the scene is drawn at less than the screen's) right after that camera has
+// drawn, then copies it through `Mat`. The mirrored view is cleared to the horizon's colour, not
+// the sky, and drawn without shadows: the mirror is too faint to show either. The mirror is the
+// plane through the world origin with the surface's orientation (its local y axis is the normal):
+// floors at height 0 mirror right.
 //
 // A scene may supply the destination of the copy; where it does not, a see-through layer laid
 // over the floor shows the mirrored view itself, tinted as the copy through `Mat` would be, so

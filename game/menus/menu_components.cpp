@@ -1,5 +1,6 @@
 #include "game/menus/menu_components.h"
 
+#include "game/menus/crash_notice_wording.h"
 #include "game/menus/delay_level_buttons.h"
 #include "game/menus/delayed_panels.h"
 #include "game/menus/level_name_label.h"
@@ -18,6 +19,7 @@ void registerMenuComponents(platform::ComponentRegistry& registry) {
   registry.add<OnPauseDisable>("OnPauseDisable");
   registry.add<DisableItself>("DisableItself");
   registry.add<AutoDisableCrashNotice>("AutoDisableCrashNotice");
+  registry.add<CrashNoticeWording>("CrashNoticeWording");
   registry.add<MidTextHandler>("MidTextHandler");
   registry.add<OnQuitEnable>("OnQuitEnable");
   registry.add<MakeSencInteractable>("MakeSencInteractable");

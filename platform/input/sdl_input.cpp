@@ -1,7 +1,5 @@
 #include "platform/input/sdl_input.h"
 
-#include <SDL2/SDL.h>
-
 #include <algorithm>
 
 #include "platform/core/log.h"
@@ -9,6 +7,7 @@
 #include "platform/input/input_system.h"
 #include "platform/input/vibration.h"
 #include "platform/render/screen.h"
+#include "platform/render/sdl_library.h"
 #include "platform/render/window_events.h"
 
 namespace platform {
@@ -51,6 +50,7 @@ InputFeed& feed() {
 
 }  // namespace
 
+// Installed beside an open window, which has loaded SDL.
 std::unique_ptr<SdlInput> SdlInput::install() {
   std::unique_ptr<SdlInput> input(new SdlInput());
   SdlInput* listener = input.get();
@@ -59,11 +59,11 @@ std::unique_ptr<SdlInput> SdlInput::install() {
 }
 
 SdlInput::SdlInput() : EngineSystem(SystemPhase::deviceInput) {
-  if (SDL_InitSubSystem(SDL_INIT_SENSOR) == 0) {
+  if (sdl().InitSubSystem(SDL_INIT_SENSOR) == 0) {
     sensorSystemStarted_ = true;
-    for (int i = 0; i < SDL_NumSensors() && !accelerometer_; ++i) {
-      if (SDL_SensorGetDeviceType(i) == SDL_SENSOR_ACCEL) {
-        accelerometer_ = SDL_SensorOpen(i);
+    for (int i = 0; i < sdl().NumSensors() && !accelerometer_; ++i) {
+      if (sdl().SensorGetDeviceType(i) == SDL_SENSOR_ACCEL) {
+        accelerometer_ = sdl().SensorOpen(i);
       }
     }
   }
@@ -75,25 +75,25 @@ SdlInput::SdlInput() : EngineSystem(SystemPhase::deviceInput) {
     listenToDeviceMotion([this](Vec3 g) { motionSensorReading(g); });
   }
   openRumble();
-  SDL_Window* window = SDL_GL_GetCurrentWindow();
-  refreshSize(window ? SDL_GetWindowID(window) : 0);
+  SDL_Window* window = sdl().GL_GetCurrentWindow();
+  refreshSize(window ? sdl().GetWindowID(window) : 0);
 }
 
 void SdlInput::openRumble() {
-  if (SDL_InitSubSystem(SDL_INIT_HAPTIC) != 0) {
+  if (sdl().InitSubSystem(SDL_INIT_HAPTIC) != 0) {
     return;
   }
   hapticSystemStarted_ = true;
-  SDL_Haptic* haptic = SDL_NumHaptics() > 0 ? SDL_HapticOpen(0) : nullptr;
-  if (haptic && SDL_HapticRumbleSupported(haptic) == SDL_TRUE &&
-      SDL_HapticRumbleInit(haptic) == 0) {
+  SDL_Haptic* haptic = sdl().NumHaptics() > 0 ? sdl().HapticOpen(0) : nullptr;
+  if (haptic && sdl().HapticRumbleSupported(haptic) == SDL_TRUE &&
+      sdl().HapticRumbleInit(haptic) == 0) {
     haptic_ = haptic;
     Vibration::setPlayer([haptic](const VibrationPulse& pulse) {
-      SDL_HapticRumblePlay(haptic, pulse.strength, static_cast<Uint32>(pulse.milliseconds));
+      sdl().HapticRumblePlay(haptic, pulse.strength, static_cast<Uint32>(pulse.milliseconds));
     });
     Log::info("Vibration plays on the device's rumble");
   } else if (haptic) {
-    SDL_HapticClose(haptic);
+    sdl().HapticClose(haptic);
   }
 }
 
@@ -102,25 +102,25 @@ SdlInput::~SdlInput() {
   stopListeningToDeviceMotion();
   if (haptic_) {
     Vibration::setPlayer(nullptr);
-    SDL_HapticClose(static_cast<SDL_Haptic*>(haptic_));
+    sdl().HapticClose(static_cast<SDL_Haptic*>(haptic_));
   }
   if (hapticSystemStarted_) {
-    SDL_QuitSubSystem(SDL_INIT_HAPTIC);
+    sdl().QuitSubSystem(SDL_INIT_HAPTIC);
   }
   if (accelerometer_) {
-    SDL_SensorClose(static_cast<SDL_Sensor*>(accelerometer_));
+    sdl().SensorClose(static_cast<SDL_Sensor*>(accelerometer_));
   }
   if (sensorSystemStarted_) {
-    SDL_QuitSubSystem(SDL_INIT_SENSOR);
+    sdl().QuitSubSystem(SDL_INIT_SENSOR);
   }
 }
 
 void SdlInput::refreshSize(std::uint32_t windowId) {
-  SDL_Window* window = windowId ? SDL_GetWindowFromID(windowId) : nullptr;
+  SDL_Window* window = windowId ? sdl().GetWindowFromID(windowId) : nullptr;
   InputSystem& system = InputSystem::current();
   if (window) {
-    SDL_GL_GetDrawableSize(window, &drawableWidth_, &drawableHeight_);
-    SDL_GetWindowSize(window, &windowWidth_, &windowHeight_);
+    sdl().GL_GetDrawableSize(window, &drawableWidth_, &drawableHeight_);
+    sdl().GetWindowSize(window, &windowWidth_, &windowHeight_);
   } else {
     // Events made without a window (tests) are placed on the screen the model already has.
     drawableWidth_ = windowWidth_ = system.screenWidth();
@@ -212,8 +212,8 @@ void SdlInput::handleEvent(const void* sdlEvent) {
       break;
     case SDL_SENSORUPDATE:
       // Only the accelerometer is opened, so every update is one (tests send their own).
-      if (!accelerometer_ ||
-          event.sensor.which == SDL_SensorGetInstanceID(static_cast<SDL_Sensor*>(accelerometer_))) {
+      if (!accelerometer_ || event.sensor.which == sdl().SensorGetInstanceID(
+                                                       static_cast<SDL_Sensor*>(accelerometer_))) {
         feed().setAcceleration(
             Vec3{event.sensor.data[0], event.sensor.data[1], event.sensor.data[2]} *
             (-1.0f / SDL_STANDARD_GRAVITY));

@@ -27,6 +27,11 @@ constexpr float kSleepAngularSpeed = 0.05f;  // radians per second
 constexpr float kUnlimitedRayLength = 100000.0f;
 // A collider game code moved becomes static again after this many steps without moving.
 constexpr int kRestingStepsBeforeStatic = 50;
+// Contact manifolds and collision algorithms kept ready in Bullet's pools; past these it
+// allocates more as new pairs meet. Its own default of 4,096 each is about 4 MiB, written
+// through page by page when the world is made, for courses that hold a few hundred pairs.
+constexpr int kPooledManifolds = 1024;
+constexpr int kPooledCollisionAlgorithms = 1024;
 
 // The world lives as long as its engine: a fresh engine drops the old world.
 struct WorldHolder final : ClassState {
@@ -381,7 +386,10 @@ std::size_t PhysicsWorld::overlapBox(Vec3 center, Vec3 halfExtents, Quat rotatio
 // --- state -------------------------------------------------------------------------------
 
 PhysicsWorld::State::State(PhysicsWorld& world) : owner(world) {
-  configuration = std::make_unique<btDefaultCollisionConfiguration>();
+  btDefaultCollisionConstructionInfo pools;
+  pools.m_defaultMaxPersistentManifoldPoolSize = kPooledManifolds;
+  pools.m_defaultMaxCollisionAlgorithmPoolSize = kPooledCollisionAlgorithms;
+  configuration = std::make_unique<btDefaultCollisionConfiguration>(pools);
   dispatcher = std::make_unique<FilteringDispatcher>(configuration.get(), *this);
   broadphase = std::make_unique<btDbvtBroadphase>();
   solver = std::make_unique<btSequentialImpulseConstraintSolver>();
@@ -440,6 +448,7 @@ ColliderRecord* PhysicsWorld::State::add(Collider& collider) {
   record->layer = collider.sceneObject().layer();
   record->addedAtStep = steps;
   collider.setRecord(record);
+  countRecord(collider.sceneObject(), 1);
   colliders.push_back(std::move(owned));
   rebuildShape(*record);
   record->body = bodyFor(collider);
@@ -479,6 +488,7 @@ void PhysicsWorld::State::remove(Collider& collider, bool notify) {
     body->dirty = true;
   }
   collider.setRecord(nullptr);
+  countRecord(collider.sceneObject(), -1);
   std::erase_if(colliders, [record](const auto& r) { return r.get() == record; });
   structureChanged = true;
 }
@@ -541,6 +551,7 @@ BodyRecord* PhysicsWorld::State::add(RigidBody& body) {
   record->id = nextId++;
   record->layer = body.sceneObject().layer();
   body.setRecord(record);
+  countRecord(body.sceneObject(), 1);
   bodies.push_back(std::move(owned));
   // Colliders below the body now ride on it.
   for (Collider* collider : body.sceneObject().getComponentsInChildren<Collider>(true)) {
@@ -571,6 +582,7 @@ void PhysicsWorld::State::remove(RigidBody& body) {
   }
   removeBodyObject(*record);
   body.setRecord(nullptr);
+  countRecord(body.sceneObject(), -1);
   std::vector<ColliderRecord*> riders = record->solids;
   riders.insert(riders.end(), record->triggers.begin(), record->triggers.end());
   for (ColliderRecord* rider : riders) {
@@ -590,6 +602,7 @@ void PhysicsWorld::State::forget(RigidBody& body) {
   }
   removeBodyObject(*record);
   body.setRecord(nullptr);
+  countRecord(body.sceneObject(), -1);
   for (ColliderRecord* rider : record->solids) {
     rider->body = nullptr;
   }
@@ -827,8 +840,26 @@ void PhysicsWorld::State::syncChanged() {
   syncedStamp = Transform::latestChangeStamp();
 }
 
+void PhysicsWorld::State::countRecord(const SceneObject& object, int change) {
+  auto [entry, made] = recordsOn.try_emplace(&object, 0);
+  entry->second += change;
+  if (entry->second <= 0) {
+    recordsOn.erase(entry);
+  }
+}
+
 void PhysicsWorld::State::markBelow(Transform& transform) {
-  for (const auto& component : transform.sceneObject().components()) {
+  // A cast for each component costs more than the rest of the sync together.
+  if (recordsOn.contains(&transform.sceneObject())) {
+    markRecordsOn(transform.sceneObject());
+  }
+  for (int i = 0; i < transform.childCount(); ++i) {
+    markBelow(*transform.child(i));
+  }
+}
+
+void PhysicsWorld::State::markRecordsOn(const SceneObject& object) {
+  for (const auto& component : object.components()) {
     if (auto* collider = dynamic_cast<Collider*>(component.get())) {
       ColliderRecord* record = collider->record();
       if (record && !record->touched) {
@@ -843,9 +874,6 @@ void PhysicsWorld::State::markBelow(Transform& transform) {
         record->touched = true;
       }
     }
-  }
-  for (int i = 0; i < transform.childCount(); ++i) {
-    markBelow(*transform.child(i));
   }
 }
 

@@ -34,7 +34,7 @@ void Camera::describeFields(FieldVisitor& fields) {
   fields("fieldOfView", fieldOfView_);
   fields("nearClipPlane", nearClip_);
   fields("farClipPlane", farClip_);
-  fields("clearFlags", clearFlags_, {"skybox", "solidColor", "depthOnly", "nothing"});
+  fields("clearFlags", clearFlags_, {"skybox", "solidColor", "depthOnly", "nothing", "horizon"});
   fields("backgroundColor", backgroundColor_);
   fields("depth", depth_);
   fields("cullingMask", cullingMask_);
@@ -64,6 +64,7 @@ void Camera::copyFrom(const Camera& other) {
   backgroundColor_ = other.backgroundColor_;
   depth_ = other.depth_;
   cullingMask_ = other.cullingMask_;
+  drawsShadows_ = other.drawsShadows_;
   targetTexture_ = other.targetTexture_;
 }
 

@@ -26,7 +26,9 @@ class AfterCameraRender {
   virtual void onPostRender(Camera& camera) = 0;
 };
 
-enum class CameraClearFlags { skybox, solidColor, depthOnly, nothing };
+// `horizon`: the colour of the sky at the horizon, the sky itself not drawn (a view that shows
+// the sky too faintly for more to be seen).
+enum class CameraClearFlags { skybox, solidColor, depthOnly, nothing, horizon };
 
 class Camera final : public Component {
  public:
@@ -70,13 +72,18 @@ class Camera final : public Component {
     targetTexture_ = std::move(texture);
   }
 
+  // Whether surfaces this camera draws are shaded with the sun's shadows (on by default). A faint
+  // reflection goes without: there they would not be seen, and each costs a lookup per pixel.
+  bool drawsShadows() const { return drawsShadows_; }
+  void setDrawsShadows(bool draws) { drawsShadows_ = draws; }
+
   // The picture is drawn from this far off the camera's position (world units) while its
   // transform, and everything that asks where the camera looks, stays put: a shaken view.
   Vec3 shakeOffset() const { return shakeOffset_; }
   void setShakeOffset(Vec3 offset) { shakeOffset_ = offset; }
 
   // Takes every setting of `other` (field of view, clip planes, clearing, depth, culling mask,
-  // target texture); keeps its own transform and enabled state.
+  // shadows, target texture); keeps its own transform and enabled state.
   void copyFrom(const Camera& other);
 
   // Renders this camera now, enabled or not, then runs its after-render callbacks.
@@ -106,6 +113,7 @@ class Camera final : public Component {
   Color backgroundColor_{0.19f, 0.3f, 0.47f, 1.0f};
   float depth_ = 0;
   int cullingMask_ = kEveryLayer;
+  bool drawsShadows_ = true;
   std::shared_ptr<RenderTexture> targetTexture_;
   Vec3 shakeOffset_;
   bool registered_ = false;

@@ -136,7 +136,7 @@ void CameraView::gather(const Camera& camera, int shadowMapSize) {
   frustum = Frustum::of(viewProj);
   gatherLights();
   placeRenderers(camera);
-  fitShadows(shadowMapSize);
+  fitShadows(camera.drawsShadows() ? shadowMapSize : 0);
   sortVisible();
 }
 
@@ -208,11 +208,12 @@ void CameraView::placeRenderers(const Camera& camera) {
   }
 }
 
-// The sun's shadow map covers the part of the view nearest the camera.
+// The sun's shadow map covers the part of the view nearest the camera; a map of no texels
+// (a camera drawing no shadows) casts none.
 void CameraView::fitShadows(int shadowMapSize) {
   shadowCasters.clear();
   shadowStrength = 0;
-  if (!sun || !sun->shadows() || sun->shadowStrength() <= 0) {
+  if (shadowMapSize <= 0 || !sun || !sun->shadows() || sun->shadowStrength() <= 0) {
     return;
   }
   shadowStrength = sun->shadowStrength();

@@ -36,8 +36,9 @@
 namespace platform {
 namespace {
 
-// The shadow map is sized to the screen: the power of two nearest its longer side, so a
-// shadow's texel covers about a pixel wherever the map is drawn, within these bounds.
+// The shadow map is sized to the scene as drawn (the screen times the render scale): the power
+// of two nearest its longer side, so a shadow's texel covers about a pixel wherever the map is
+// drawn, within these bounds.
 constexpr int kSmallestShadowMapSize = 512;
 constexpr int kLargestShadowMapSize = 2048;
 constexpr float kShadowPolygonFactor = 2.0f;
@@ -53,6 +54,8 @@ constexpr GLint kSurfaceTextureUnit = 0;
 constexpr int kSkyDomeRings = 24;
 constexpr int kSkyDomeSegments = 48;
 constexpr GLint kShadowTextureUnit = 1;
+// Lit, with no other feature: the combination linked when the renderer is made.
+constexpr int kPlainSurface = 0;
 
 // By surface_feature bit.
 constexpr const char* kSurfaceDefines[] = {"UNLIT",        "SPECULAR", "SHADOWS",
@@ -115,6 +118,8 @@ struct GlTexture final : GpuResource {
   GLuint framebuffer = 0;
   GLuint depth = 0;
   int levels = 1;
+  // The size its pixels were made at.
+  int width = 0, height = 0;
   // Drawn into since its smaller levels were last made.
   bool mipsStale = false;
   std::shared_ptr<bool> contextAlive;
@@ -210,6 +215,8 @@ void applySampling(const Texture& texture, bool hasMips) {
 struct GlBackend::Programs {
   struct Surface {
     GLuint id = 0;
+    // Linked when first drawn with; a combination the driver refused is not asked again.
+    bool refused = false;
     GLint model, normalMatrix, viewProj, lightViewProj, texScaleOffset, texture, shadowMap,
         shadowTexel, color, emission, specular, sunDirection, sunColor, shadowStrength, ambientSky,
         ambientGround, cameraPosition, fogColor, fogDensity, pointCount, pointPosition, pointColor,
@@ -245,6 +252,65 @@ struct GlBackend::Programs {
     glDeleteProgram(copy.id);
   }
 };
+
+namespace {
+
+// Links one surface combination and finds its uniforms; false with the driver's words in
+// `error` when it cannot.
+bool linkSurface(GlBackend::Programs::Surface& s, int variant, std::string& error) {
+  s.id = linkProgram(shaders::kSurfaceVertex, surfaceFragmentSource(variant).c_str(), error);
+  if (!s.id) {
+    s.refused = true;
+    return false;
+  }
+  auto surfaceUniform = [&](const char* name) { return glGetUniformLocation(s.id, name); };
+  s.model = surfaceUniform("uModel");
+  s.normalMatrix = surfaceUniform("uNormalMatrix");
+  s.viewProj = surfaceUniform("uViewProj");
+  s.lightViewProj = surfaceUniform("uLightViewProj");
+  s.texScaleOffset = surfaceUniform("uTexScaleOffset");
+  s.screenMapping = surfaceUniform("uScreenMapping");
+  s.texture = surfaceUniform("uTexture");
+  s.shadowMap = surfaceUniform("uShadowMap");
+  s.color = surfaceUniform("uColor");
+  s.emission = surfaceUniform("uEmission");
+  s.specular = surfaceUniform("uSpecular");
+  s.sunDirection = surfaceUniform("uSunDirection");
+  s.sunColor = surfaceUniform("uSunColor");
+  s.shadowStrength = surfaceUniform("uShadowStrength");
+  s.shadowTexel = surfaceUniform("uShadowTexel");
+  s.ambientSky = surfaceUniform("uAmbientSky");
+  s.ambientGround = surfaceUniform("uAmbientGround");
+  s.cameraPosition = surfaceUniform("uCameraPosition");
+  s.fogColor = surfaceUniform("uFogColor");
+  s.fogDensity = surfaceUniform("uFogDensity");
+  s.pointCount = surfaceUniform("uPointCount");
+  s.pointPosition = surfaceUniform("uPointPosition");
+  s.pointColor = surfaceUniform("uPointColor");
+  s.pointRange = surfaceUniform("uPointRange");
+  glUseProgram(s.id);
+  glUniform1i(s.texture, kSurfaceTextureUnit);
+  glUniform1i(s.shadowMap, kShadowTextureUnit);
+  return true;
+}
+
+// Links the combination `variant` the first time it is drawn with; false, said once, when the
+// driver refuses it or it is a pairing never built.
+bool linkWhenFirstDrawn(GlBackend::Programs::Surface& s, int variant) {
+  if (s.id || s.refused) {
+    return s.id != 0;
+  }
+  std::string error = "not a combination that is built";
+  if (!surfaceVariantBuilt(variant) || !linkSurface(s, variant, error)) {
+    s.refused = true;
+    Log::error("surfaces of shader combination " + std::to_string(variant) +
+               " are not drawn: " + error);
+    return false;
+  }
+  return true;
+}
+
+}  // namespace
 
 struct GlBackend::Scene {
   std::shared_ptr<bool> contextAlive = std::make_shared<bool>(true);
@@ -297,11 +363,14 @@ struct GlBackend::Scene {
   }
   int screenWidth = 1;
   int screenHeight = 1;
+  // The share of the screen's resolution the scene is drawn at this frame.
+  float sceneScale = 1;
   CameraView view;
 
   // The cameras drawing onto the screen draw here instead when the scene is drawn at less than
   // the screen's resolution.
   struct ScaledScreen {
+    // The colour is a texture, stretched over the screen; the depth a renderbuffer.
     GLuint framebuffer = 0, color = 0, depth = 0;
     int width = 0, height = 0;
     // This frame's size, whether a camera drew into it, and whether it still needs clearing.
@@ -460,10 +529,26 @@ struct GlBackend::Scene {
     return buffers;
   }
 
-  GlTexture* renderTarget(RenderTexture& target) {
+  // The size `target`'s pixels are drawn at this frame.
+  void drawnSize(const RenderTexture& target, int& width, int& height) const {
+    width = target.width();
+    height = target.height();
+    if (target.followsRenderScale() && sceneScale < 1.0f) {
+      width = std::max(1, static_cast<int>(std::lround(static_cast<float>(width) * sceneScale)));
+      height = std::max(1, static_cast<int>(std::lround(static_cast<float>(height) * sceneScale)));
+    }
+  }
+
+  // `forDrawing`: the texture is about to be drawn into, so it is remade at this frame's size
+  // if the render scale moved; a draw sampling it shows what it last held, at whatever size.
+  GlTexture* renderTarget(RenderTexture& target, bool forDrawing = false) {
     GpuSlot& slot = target.gpu();
     auto* made = static_cast<GlTexture*>(slot.resource.get());
-    if (made && made->contextAlive == contextAlive) {
+    int width = 0;
+    int height = 0;
+    drawnSize(target, width, height);
+    if (made && made->contextAlive == contextAlive &&
+        (!forDrawing || (made->width == width && made->height == height))) {
       return made;
     }
     // A texture first met as a draw's input is made in the middle of drawing something else,
@@ -472,10 +557,12 @@ struct GlBackend::Scene {
     glGetIntegerv(GL_FRAMEBUFFER_BINDING, &drawingInto);
     auto texture = std::make_unique<GlTexture>();
     texture->contextAlive = contextAlive;
-    texture->levels = target.useMipMap() ? mipLevelsFor(target.width(), target.height()) : 1;
+    texture->levels = target.useMipMap() ? mipLevelsFor(width, height) : 1;
+    texture->width = width;
+    texture->height = height;
     glGenTextures(1, &texture->texture);
     glBindTexture(GL_TEXTURE_2D, texture->texture);
-    glTexStorage2D(GL_TEXTURE_2D, texture->levels, GL_RGBA8, target.width(), target.height());
+    glTexStorage2D(GL_TEXTURE_2D, texture->levels, GL_RGBA8, width, height);
     applySampling(target, texture->levels > 1);
     glGenFramebuffers(1, &texture->framebuffer);
     glBindFramebuffer(GL_FRAMEBUFFER, texture->framebuffer);
@@ -486,13 +573,13 @@ struct GlBackend::Scene {
       glBindRenderbuffer(GL_RENDERBUFFER, texture->depth);
       glRenderbufferStorage(GL_RENDERBUFFER,
                             target.depthBits() > 16 ? GL_DEPTH_COMPONENT24 : GL_DEPTH_COMPONENT16,
-                            target.width(), target.height());
+                            width, height);
       glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER,
                                 texture->depth);
     }
     if (glCheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE) {
-      Log::error("A render texture of " + std::to_string(target.width()) + "x" +
-                 std::to_string(target.height()) + " cannot be drawn into on this driver");
+      Log::error("A render texture of " + std::to_string(width) + "x" + std::to_string(height) +
+                 " cannot be drawn into on this driver");
     }
     glClearColor(0, 0, 0, 1);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
@@ -541,10 +628,10 @@ struct GlBackend::Scene {
   // Binds what `camera` draws into; returns its size.
   void bindTarget(const RenderTexture* target, int& width, int& height) {
     if (target) {
-      GlTexture* made = renderTarget(const_cast<RenderTexture&>(*target));
+      GlTexture* made = renderTarget(const_cast<RenderTexture&>(*target), true);
       glBindFramebuffer(GL_FRAMEBUFFER, made->framebuffer);
-      width = target->width();
-      height = target->height();
+      width = made->width;
+      height = made->height;
     } else if (scaled.wantedWidth > 0) {
       bindScaledScreen();
       width = scaled.width;
@@ -562,16 +649,19 @@ struct GlBackend::Scene {
       releaseScaledScreen();
       scaled.width = scaled.wantedWidth;
       scaled.height = scaled.wantedHeight;
-      glGenRenderbuffers(1, &scaled.color);
-      glBindRenderbuffer(GL_RENDERBUFFER, scaled.color);
-      glRenderbufferStorage(GL_RENDERBUFFER, GL_RGBA8, scaled.width, scaled.height);
+      glGenTextures(1, &scaled.color);
+      glBindTexture(GL_TEXTURE_2D, scaled.color);
+      glTexStorage2D(GL_TEXTURE_2D, 1, GL_RGBA8, scaled.width, scaled.height);
+      glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+      glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+      glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+      glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
       glGenRenderbuffers(1, &scaled.depth);
       glBindRenderbuffer(GL_RENDERBUFFER, scaled.depth);
       glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH_COMPONENT24, scaled.width, scaled.height);
       glGenFramebuffers(1, &scaled.framebuffer);
       glBindFramebuffer(GL_FRAMEBUFFER, scaled.framebuffer);
-      glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER,
-                                scaled.color);
+      glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, scaled.color, 0);
       glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, scaled.depth);
     }
     glBindFramebuffer(GL_FRAMEBUFFER, scaled.framebuffer);
@@ -587,7 +677,7 @@ struct GlBackend::Scene {
 
   void releaseScaledScreen() {
     glDeleteFramebuffers(1, &scaled.framebuffer);
-    glDeleteRenderbuffers(1, &scaled.color);
+    glDeleteTextures(1, &scaled.color);
     glDeleteRenderbuffers(1, &scaled.depth);
     scaled.framebuffer = scaled.color = scaled.depth = 0;
     scaled.width = scaled.height = 0;
@@ -626,7 +716,7 @@ namespace {
 class SurfaceDraws {
  public:
   // `targetWidth` and `targetHeight`: the size of the picture drawn into.
-  SurfaceDraws(const GlBackend::Programs& programs, GlBackend::Scene& scene, int targetWidth,
+  SurfaceDraws(GlBackend::Programs& programs, GlBackend::Scene& scene, int targetWidth,
                int targetHeight, const CameraView& view, RenderStats& stats)
       : programs_(programs),
         scene_(scene),
@@ -651,8 +741,11 @@ class SurfaceDraws {
 
   void draw(const PlacedRenderer& placed) {
     const auto variant = static_cast<std::size_t>(placed.surfaceFeatures);
-    const GlBackend::Programs::Surface& s = programs_.surfaces[variant];
+    GlBackend::Programs::Surface& s = programs_.surfaces[variant];
     if (placed.surfaceFeatures != boundVariant_) {
+      if (!linkWhenFirstDrawn(s, placed.surfaceFeatures)) {
+        return;
+      }
       glUseProgram(s.id);
       if (!prepared_[variant]) {
         prepare(s);
@@ -735,7 +828,7 @@ class SurfaceDraws {
                static_cast<float>(targetHeight_);
   }
 
-  const GlBackend::Programs& programs_;
+  GlBackend::Programs& programs_;
   GlBackend::Scene& scene_;
   int targetWidth_;
   int targetHeight_;
@@ -766,46 +859,10 @@ std::unique_ptr<GlBackend> GlBackend::create(std::string& error) {
   backend->programs_ = std::make_unique<Programs>();
   Programs& p = *backend->programs_;
 
-  GLuint built = 1;
-  for (int variant = 0; variant < surface_feature::kCombinations && built; ++variant) {
-    if (!surfaceVariantBuilt(variant)) {
-      continue;
-    }
-    built = linkProgram(shaders::kSurfaceVertex, surfaceFragmentSource(variant).c_str(), error);
-    if (!built) {
-      break;
-    }
-    Programs::Surface& s = p.surfaces[static_cast<std::size_t>(variant)];
-    s.id = built;
-    auto surfaceUniform = [&](const char* name) { return glGetUniformLocation(s.id, name); };
-    s.model = surfaceUniform("uModel");
-    s.normalMatrix = surfaceUniform("uNormalMatrix");
-    s.viewProj = surfaceUniform("uViewProj");
-    s.lightViewProj = surfaceUniform("uLightViewProj");
-    s.texScaleOffset = surfaceUniform("uTexScaleOffset");
-    s.screenMapping = surfaceUniform("uScreenMapping");
-    s.texture = surfaceUniform("uTexture");
-    s.shadowMap = surfaceUniform("uShadowMap");
-    s.color = surfaceUniform("uColor");
-    s.emission = surfaceUniform("uEmission");
-    s.specular = surfaceUniform("uSpecular");
-    s.sunDirection = surfaceUniform("uSunDirection");
-    s.sunColor = surfaceUniform("uSunColor");
-    s.shadowStrength = surfaceUniform("uShadowStrength");
-    s.shadowTexel = surfaceUniform("uShadowTexel");
-    s.ambientSky = surfaceUniform("uAmbientSky");
-    s.ambientGround = surfaceUniform("uAmbientGround");
-    s.cameraPosition = surfaceUniform("uCameraPosition");
-    s.fogColor = surfaceUniform("uFogColor");
-    s.fogDensity = surfaceUniform("uFogDensity");
-    s.pointCount = surfaceUniform("uPointCount");
-    s.pointPosition = surfaceUniform("uPointPosition");
-    s.pointColor = surfaceUniform("uPointColor");
-    s.pointRange = surfaceUniform("uPointRange");
-    glUseProgram(s.id);
-    glUniform1i(s.texture, kSurfaceTextureUnit);
-    glUniform1i(s.shadowMap, kShadowTextureUnit);
-  }
+  // Only the plainest surface is linked here, to know the driver takes the shader at all; each
+  // other combination is linked when something is first drawn with it. Linking all of them up
+  // front held a tenth of a second of the start and tens of megabytes a scene never used.
+  bool built = linkSurface(p.surfaces[kPlainSurface], kPlainSurface, error);
   p.shadow.id = built ? linkProgram(shaders::kShadowVertex, shaders::kShadowFragment, error) : 0;
   p.sky.id = p.shadow.id ? linkProgram(shaders::kSkyVertex, shaders::kSkyFragment, error) : 0;
   p.panorama.id =
@@ -886,12 +943,15 @@ void GlBackend::beginFrame(int screenWidth, int screenHeight, bool clearScreen, 
       scaled ? std::max(1, static_cast<int>(std::lround(scene.screenWidth * scale))) : 0;
   scene.scaled.wantedHeight =
       scaled ? std::max(1, static_cast<int>(std::lround(scene.screenHeight * scale))) : 0;
+  scene.sceneScale = scaled ? scale : 1.0f;
   scene.scaled.used = false;
   scene.scaled.clearPending = clearScreen;
   glBindFramebuffer(GL_FRAMEBUFFER, 0);
   glViewport(0, 0, scene.screenWidth, scene.screenHeight);
   glDepthMask(GL_TRUE);
-  scene.wantedShadowSize = shadowMapSizeFor(scene.screenWidth, scene.screenHeight);
+  scene.wantedShadowSize =
+      scaled ? shadowMapSizeFor(scene.scaled.wantedWidth, scene.scaled.wantedHeight)
+             : shadowMapSizeFor(scene.screenWidth, scene.screenHeight);
   scene.shadowMapIsThisFrames = false;
   if (clearScreen) {
     glClearColor(0, 0, 0, 1);
@@ -961,7 +1021,7 @@ void GlBackend::drawSurfaces(const Camera& camera, const CameraView& view, Rende
   int width = 0;
   int height = 0;
   scene.bindTarget(target, width, height);
-  clearFor(camera);
+  clearFor(camera, view);
 
   glActiveTexture(GL_TEXTURE0 + kShadowTextureUnit);
   glBindTexture(GL_TEXTURE_2D, scene.shadowTexture);
@@ -997,14 +1057,17 @@ void GlBackend::drawSurfaces(const Camera& camera, const CameraView& view, Rende
   scene.finishTarget(target);
 }
 
-void GlBackend::clearFor(const Camera& camera) {
+void GlBackend::clearFor(const Camera& camera, const CameraView& view) {
   glDepthMask(GL_TRUE);
-  Color background = camera.backgroundColor();
+  Color background = camera.clearFlags() == CameraClearFlags::horizon
+                         ? view.environment.skyHorizonColor
+                         : camera.backgroundColor();
   switch (camera.clearFlags()) {
     case CameraClearFlags::skybox:
       glClear(GL_DEPTH_BUFFER_BIT);
       break;
     case CameraClearFlags::solidColor:
+    case CameraClearFlags::horizon:
       glClearColor(background.r, background.g, background.b, background.a);
       glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
       break;
@@ -1120,11 +1183,23 @@ void GlBackend::endScene() {
     return;
   }
   scene.scaled.used = false;
-  glBindFramebuffer(GL_READ_FRAMEBUFFER, scene.scaled.framebuffer);
-  glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
-  glBlitFramebuffer(0, 0, scene.scaled.width, scene.scaled.height, 0, 0, scene.screenWidth,
-                    scene.screenHeight, GL_COLOR_BUFFER_BIT, GL_LINEAR);
+  // Stretched by drawing it as a texture: a software rasteriser's framebuffer blit compiles
+  // shaders of its own for the first frame, and a multisampled window cannot be blitted into.
   glBindFramebuffer(GL_FRAMEBUFFER, 0);
+  glViewport(0, 0, scene.screenWidth, scene.screenHeight);
+  glDisable(GL_DEPTH_TEST);
+  glDisable(GL_CULL_FACE);
+  glDisable(GL_BLEND);
+  glDepthMask(GL_FALSE);
+  glUseProgram(programs_->copy.id);
+  glUniform4f(programs_->copy.color, 1, 1, 1, 1);
+  glActiveTexture(GL_TEXTURE0 + kSurfaceTextureUnit);
+  glBindTexture(GL_TEXTURE_2D, scene.scaled.color);
+  glBindSampler(kSurfaceTextureUnit, 0);
+  glBindVertexArray(scene.emptyVao);
+  glDrawArrays(GL_TRIANGLES, 0, 3);
+  glBindVertexArray(0);
+  glDepthMask(GL_TRUE);
 }
 
 void GlBackend::beginOverlay() {

@@ -47,7 +47,7 @@ class GlBackend {
   // A camera's frame: gathered, then the sun's shadow map, then its surfaces.
   void drawShadowMap(const CameraView& view, RenderStats& stats);
   void drawSurfaces(const Camera& camera, const CameraView& view, RenderStats& stats);
-  void clearFor(const Camera& camera);
+  void clearFor(const Camera& camera, const CameraView& view);
   void drawSky(const Camera& camera, const CameraView& view);
   void drawPanorama(const Texture& panorama, float yawDegrees, const Mat4& viewProj);
   std::unique_ptr<Programs> programs_;

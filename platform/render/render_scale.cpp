@@ -19,9 +19,9 @@ void RenderScale::setFixed(float scale) {
   count_ = 0;
 }
 
-void RenderScale::followFrameTime() {
+void RenderScale::followFrameTime(float from) {
   follow_ = true;
-  value_ = kHighest;
+  value_ = steppedWithin(from);
   count_ = 0;
 }
 

@@ -32,8 +32,10 @@ class RenderScale {
 
   // Clamped to kLowest..kHighest and rounded to a whole step.
   void setFixed(float scale);
-  // Starts from full resolution.
-  void followFrameTime();
+  // Starts from `from` (clamped and stepped as a fixed scale is). By default that is the floor:
+  // the scale then climbs while frames leave room, where starting at full resolution made the
+  // rasteriser's largest buffers for the first frames and kept them for the whole run.
+  void followFrameTime(float from = kLowest);
 
   // The time the last frame took to make, drawing included, without any wait for the display.
   void frameTook(float seconds);

@@ -66,9 +66,11 @@ void Renderer::render() {
   for (Camera* camera : RenderRegistry::get().cameras()) {
     if (!camera->isDestroyed() && camera->isActiveAndEnabled()) {
       frameCameras_.push_back(camera);
-      screenCovered = screenCovered || (!camera->targetTexture() &&
-                                        (camera->clearFlags() == CameraClearFlags::skybox ||
-                                         camera->clearFlags() == CameraClearFlags::solidColor));
+      CameraClearFlags clears = camera->clearFlags();
+      screenCovered =
+          screenCovered || (!camera->targetTexture() && (clears == CameraClearFlags::skybox ||
+                                                         clears == CameraClearFlags::solidColor ||
+                                                         clears == CameraClearFlags::horizon));
     }
   }
   GlBackend* backend = drawingBackend();

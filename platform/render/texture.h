@@ -91,10 +91,17 @@ class RenderTexture final : public Texture {
   bool autoGenerateMips() const { return autoGenerateMips_; }
   void setAutoGenerateMips(bool automatic) { autoGenerateMips_ = automatic; }
 
+  // Drawn at its size times the render scale the 3D scene is drawn at, as a picture that serves
+  // the screen's view (a mirror) shows no more than the scaled view could; its size stays what
+  // it was made with, and it is sampled across the same 0..1.
+  bool followsRenderScale() const { return followsRenderScale_; }
+  void setFollowsRenderScale(bool follows) { followsRenderScale_ = follows; }
+
   bool isRenderTexture() const override { return true; }
 
  private:
   int depthBits_;
+  bool followsRenderScale_ = false;
   bool useMipMap_ = false;
   bool autoGenerateMips_ = true;
 };

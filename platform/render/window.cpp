@@ -1,7 +1,6 @@
 #include "platform/render/window.h"
 
 #include <GLES3/gl3.h>
-#include <SDL2/SDL.h>
 
 #include <algorithm>
 #include <cstdlib>
@@ -9,6 +8,7 @@
 #include "platform/core/captured_standard_error.h"
 #include "platform/core/log.h"
 #include "platform/render/gl_rasteriser.h"
+#include "platform/render/sdl_library.h"
 #include "platform/render/window_events.h"
 
 namespace platform {
@@ -27,15 +27,15 @@ RawEventListener& rawListener() {
 }
 
 void setContextAttributes(int multisamples) {
-  SDL_GL_ResetAttributes();
-  SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_ES);
-  SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, kGlMajorVersion);
-  SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, kGlMinorVersion);
-  SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
-  SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, kDepthBits);
-  SDL_GL_SetAttribute(SDL_GL_STENCIL_SIZE, kStencilBits);
-  SDL_GL_SetAttribute(SDL_GL_MULTISAMPLEBUFFERS, multisamples > 1 ? 1 : 0);
-  SDL_GL_SetAttribute(SDL_GL_MULTISAMPLESAMPLES, multisamples > 1 ? multisamples : 0);
+  sdl().GL_ResetAttributes();
+  sdl().GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_ES);
+  sdl().GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, kGlMajorVersion);
+  sdl().GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, kGlMinorVersion);
+  sdl().GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
+  sdl().GL_SetAttribute(SDL_GL_DEPTH_SIZE, kDepthBits);
+  sdl().GL_SetAttribute(SDL_GL_STENCIL_SIZE, kStencilBits);
+  sdl().GL_SetAttribute(SDL_GL_MULTISAMPLEBUFFERS, multisamples > 1 ? 1 : 0);
+  sdl().GL_SetAttribute(SDL_GL_MULTISAMPLESAMPLES, multisamples > 1 ? multisamples : 0);
 }
 
 }  // namespace
@@ -64,15 +64,15 @@ struct Window::State {
   bool makeWindow(const std::string& title, int width, int height, Uint32 flags, int samples,
                   std::string& error) {
     setContextAttributes(samples);
-    window = SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width,
-                              height, flags);
-    context = window ? SDL_GL_CreateContext(window) : nullptr;
+    window = sdl().CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                                width, height, flags);
+    context = window ? sdl().GL_CreateContext(window) : nullptr;
     if (context) {
       return true;
     }
-    error = std::string("Cannot make an OpenGL ES 3.0 context: ") + SDL_GetError();
+    error = std::string("Cannot make an OpenGL ES 3.0 context: ") + sdl().GetError();
     if (window) {
-      SDL_DestroyWindow(window);
+      sdl().DestroyWindow(window);
       window = nullptr;
     }
     return false;
@@ -80,12 +80,12 @@ struct Window::State {
 
   ~State() {
     if (context) {
-      SDL_GL_DeleteContext(context);
+      sdl().GL_DeleteContext(context);
     }
     if (window) {
-      SDL_DestroyWindow(window);
+      sdl().DestroyWindow(window);
     }
-    SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    sdl().QuitSubSystem(SDL_INIT_VIDEO);
   }
 };
 
@@ -100,12 +100,16 @@ bool Window::displayAvailable() {
 std::unique_ptr<Window> Window::open(const WindowOptions& options, std::string& error) {
   // Graphics drivers looking for a device print their search to standard error.
   CapturedStandardError chatter("video system");
-  if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
-    error = std::string("Cannot start the video system: ") + SDL_GetError();
+  if (!sdl().loaded) {
+    error = sdl().error;
+    return nullptr;
+  }
+  if (sdl().InitSubSystem(SDL_INIT_VIDEO) != 0) {
+    error = std::string("Cannot start the video system: ") + sdl().GetError();
     return nullptr;
   }
   auto state = std::make_unique<State>();
-  state->videoDriver = SDL_GetCurrentVideoDriver() ? SDL_GetCurrentVideoDriver() : "";
+  state->videoDriver = sdl().GetCurrentVideoDriver() ? sdl().GetCurrentVideoDriver() : "";
 
   Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_ALLOW_HIGHDPI;
   if (options.resizable) {
@@ -119,7 +123,7 @@ std::unique_ptr<Window> Window::open(const WindowOptions& options, std::string& 
     // server), a full-screen window would keep its windowed size while SDL reports the
     // desktop's, and the picture would be drawn for a screen larger than the window.
     SDL_DisplayMode desktop;
-    if (SDL_GetDesktopDisplayMode(0, &desktop) == 0) {
+    if (sdl().GetDesktopDisplayMode(0, &desktop) == 0) {
       width = desktop.w;
       height = desktop.h;
     }
@@ -140,37 +144,37 @@ std::unique_ptr<Window> Window::open(const WindowOptions& options, std::string& 
   constexpr bool kMayMultisample = true;
 #endif
   if (kMayMultisample && options.multisamples > 1 &&
-      SDL_GL_MakeCurrent(state->window, state->context) == 0 && !glSoftwareRasteriser()) {
+      sdl().GL_MakeCurrent(state->window, state->context) == 0 && !glSoftwareRasteriser()) {
     // A driver that refuses the samples keeps the window it has.
     SDL_Window* plainWindow = state->window;
     SDL_GLContext plainContext = state->context;
     std::string refused;
     if (state->makeWindow(options.title, width, height, flags, options.multisamples, refused)) {
-      SDL_GL_DeleteContext(plainContext);
-      SDL_DestroyWindow(plainWindow);
+      sdl().GL_DeleteContext(plainContext);
+      sdl().DestroyWindow(plainWindow);
     } else {
       state->window = plainWindow;
       state->context = plainContext;
     }
   }
   error.clear();
-  SDL_GL_MakeCurrent(state->window, state->context);
+  sdl().GL_MakeCurrent(state->window, state->context);
   int samples = 0;
-  SDL_GL_GetAttribute(SDL_GL_MULTISAMPLESAMPLES, &samples);
+  sdl().GL_GetAttribute(SDL_GL_MULTISAMPLESAMPLES, &samples);
   state->multisamples = samples;
 
-  if (options.vsync && SDL_GL_SetSwapInterval(-1) == 0) {
+  if (options.vsync && sdl().GL_SetSwapInterval(-1) == 0) {
     state->swapMode = SwapMode::adaptive;
-  } else if (options.vsync && SDL_GL_SetSwapInterval(1) == 0) {
+  } else if (options.vsync && sdl().GL_SetSwapInterval(1) == 0) {
     state->swapMode = SwapMode::vsync;
   } else {
-    SDL_GL_SetSwapInterval(0);
+    sdl().GL_SetSwapInterval(0);
     state->swapMode = SwapMode::immediate;
   }
   state->fullscreen = options.fullscreen;
-  state->lastPaced = SDL_GetPerformanceCounter();
+  state->lastPaced = sdl().GetPerformanceCounter();
   state->lastWoken = state->lastPaced;
-  SDL_DisableScreenSaver();
+  sdl().DisableScreenSaver();
   Log::info("Window open: " + state->videoDriver + " video, " + std::to_string(samples) +
             " samples a pixel");
   return std::unique_ptr<Window>(new Window(std::move(state)));
@@ -182,7 +186,7 @@ Window::~Window() = default;
 
 void Window::pumpEvents() {
   SDL_Event event;
-  while (SDL_PollEvent(&event)) {
+  while (sdl().PollEvent(&event)) {
     switch (event.type) {
       case SDL_QUIT:
         state_->closeRequested = true;
@@ -228,10 +232,10 @@ void Window::pumpEvents() {
 }
 
 void Window::present() {
-  SDL_GL_SwapWindow(state_->window);
-  Uint64 now = SDL_GetPerformanceCounter();
+  sdl().GL_SwapWindow(state_->window);
+  Uint64 now = sdl().GetPerformanceCounter();
   state_->busySeconds = static_cast<float>(static_cast<double>(now - state_->lastWoken) /
-                                           static_cast<double>(SDL_GetPerformanceFrequency()));
+                                           static_cast<double>(sdl().GetPerformanceFrequency()));
   state_->lastWoken = now;
 }
 
@@ -245,20 +249,20 @@ float Window::paceFrame(int targetFrameRate) {
   // its page.
   targetFrameRate = 0;
 #endif
-  const double frequency = static_cast<double>(SDL_GetPerformanceFrequency());
+  const double frequency = static_cast<double>(sdl().GetPerformanceFrequency());
   auto secondsSince = [&](Uint64 start) {
-    return static_cast<double>(SDL_GetPerformanceCounter() - start) / frequency;
+    return static_cast<double>(sdl().GetPerformanceCounter() - start) / frequency;
   };
   if (targetFrameRate > 0) {
     const double frameSeconds = 1.0 / targetFrameRate;
     double remaining = frameSeconds - secondsSince(state_->lastPaced);
     if (remaining > kSpinSeconds) {
-      SDL_Delay(static_cast<Uint32>((remaining - kSpinSeconds) * 1000.0));
+      sdl().Delay(static_cast<Uint32>((remaining - kSpinSeconds) * 1000.0));
     }
     while (secondsSince(state_->lastPaced) < frameSeconds) {
     }
   }
-  Uint64 now = SDL_GetPerformanceCounter();
+  Uint64 now = sdl().GetPerformanceCounter();
   float elapsed = static_cast<float>(static_cast<double>(now - state_->lastPaced) / frequency);
   state_->lastPaced = now;
   state_->lastWoken = now;
@@ -285,25 +289,25 @@ bool Window::takeInterruption() {
 
 int Window::width() const {
   int w = 0;
-  SDL_GetWindowSize(state_->window, &w, nullptr);
+  sdl().GetWindowSize(state_->window, &w, nullptr);
   return w;
 }
 
 int Window::height() const {
   int h = 0;
-  SDL_GetWindowSize(state_->window, nullptr, &h);
+  sdl().GetWindowSize(state_->window, nullptr, &h);
   return h;
 }
 
 int Window::drawableWidth() const {
   int w = 0;
-  SDL_GL_GetDrawableSize(state_->window, &w, nullptr);
+  sdl().GL_GetDrawableSize(state_->window, &w, nullptr);
   return w;
 }
 
 int Window::drawableHeight() const {
   int h = 0;
-  SDL_GL_GetDrawableSize(state_->window, nullptr, &h);
+  sdl().GL_GetDrawableSize(state_->window, nullptr, &h);
   return h;
 }
 
@@ -317,16 +321,16 @@ bool Window::fullscreen() const {
 }
 
 void Window::setFullscreen(bool fullscreen) {
-  if (SDL_SetWindowFullscreen(state_->window, fullscreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) ==
+  if (sdl().SetWindowFullscreen(state_->window, fullscreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) ==
       0) {
     state_->fullscreen = fullscreen;
   } else {
-    Log::warning(std::string("Cannot change full-screen mode: ") + SDL_GetError());
+    Log::warning(std::string("Cannot change full-screen mode: ") + sdl().GetError());
   }
 }
 
 void Window::setScreenKeptAwake(bool awake) {
-  awake ? SDL_DisableScreenSaver() : SDL_EnableScreenSaver();
+  awake ? sdl().DisableScreenSaver() : sdl().EnableScreenSaver();
 }
 
 SwapMode Window::swapMode() const {
@@ -342,7 +346,7 @@ const std::string& Window::videoDriver() const {
 }
 
 void Window::makeCurrent() {
-  SDL_GL_MakeCurrent(state_->window, state_->context);
+  sdl().GL_MakeCurrent(state_->window, state_->context);
 }
 
 void* Window::nativeHandle() const {

@@ -1,7 +1,9 @@
 #include "platform/store/progress_database.h"
 
+#include <fcntl.h>
 #include <sqlite3.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <limits>
 #include <system_error>
@@ -44,6 +46,8 @@ constexpr const char* kHasOtherTables =
     "AND name NOT LIKE 'sqlite\\_%' ESCAPE '\\'";
 
 constexpr const char* kDamagedSuffix = ".damaged-";
+// Where a fresh file is laid out before it is moved under its own name.
+constexpr const char* kFreshSuffix = ".new";
 // Journal files that belong to the database; a stale one must never meet a fresh database.
 constexpr const char* kJournalSuffixes[] = {"-wal", "-journal"};
 constexpr const char* kSharedMemorySuffix = "-shm";
@@ -175,6 +179,58 @@ std::string immutableUri(const std::filesystem::path& file) {
   return uri + "?immutable=1";
 }
 
+// Flushes what the file or folder at `path` holds to the disk; false when it cannot.
+bool syncToDisk(const std::filesystem::path& path, int flags) {
+  const int descriptor = ::open(path.c_str(), flags);
+  if (descriptor < 0) {
+    return false;
+  }
+  const bool synced = ::fsync(descriptor) == 0;
+  ::close(descriptor);
+  return synced;
+}
+
+void removeWithJournals(const std::filesystem::path& file) {
+  std::error_code code;
+  std::filesystem::remove(file, code);
+  for (const char* suffix : kJournalSuffixes) {
+    std::filesystem::path journal = file;
+    std::filesystem::remove(journal += suffix, code);
+  }
+}
+
+// A store file that is not there yet is laid out beside its place with no wait for the disk at
+// each step, synced once and moved under its name: two waits for the disk in place of eight, and
+// a run stopped meanwhile leaves no half-made file under the store's name. False, with nothing
+// left behind, when any step fails; the file is then made in place as before.
+bool layOutFresh(const std::filesystem::path& file) {
+  std::filesystem::path fresh = file;
+  fresh += kFreshSuffix;
+  removeWithJournals(fresh);
+  sqlite3* connection = nullptr;
+  int status = sqlite3_open_v2(fresh.c_str(), &connection,
+                               SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
+  const std::string layout = std::string("PRAGMA synchronous = OFF; PRAGMA journal_mode = ") +
+                             storeJournalMode() + "; " + kCreateTable;
+  if (status == SQLITE_OK) {
+    status = sqlite3_exec(connection, layout.c_str(), nullptr, nullptr, nullptr);
+  }
+  // Closing folds the journal into the file itself.
+  if (sqlite3_close(connection) != SQLITE_OK) {
+    status = SQLITE_ERROR;
+  }
+  std::error_code code;
+  if (status == SQLITE_OK && syncToDisk(fresh, O_RDONLY)) {
+    std::filesystem::rename(fresh, file, code);
+    if (!code &&
+        syncToDisk(file.parent_path().empty() ? "." : file.parent_path(), O_RDONLY | O_DIRECTORY)) {
+      return true;
+    }
+  }
+  removeWithJournals(fresh);
+  return false;
+}
+
 }  // namespace
 
 ProgressDatabase::ProgressDatabase(sqlite3* connection, std::filesystem::path file)
@@ -186,6 +242,10 @@ ProgressDatabase::~ProgressDatabase() {
 }
 
 ProgressDatabase::Opened ProgressDatabase::open(const std::filesystem::path& file) {
+  std::error_code missing;
+  if (!std::filesystem::exists(file, missing) && !missing) {
+    layOutFresh(file);
+  }
   sqlite3* connection = nullptr;
   const int openStatus = sqlite3_open_v2(file.c_str(), &connection,
                                          SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);

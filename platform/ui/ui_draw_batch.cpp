@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cstddef>
+#include <string>
 
 #include "platform/render/gl_program.h"
 #include "platform/render/mip_levels.h"
@@ -39,8 +40,10 @@ void main() {
 )";
 
 // Fill methods: 1 horizontal, 2 vertical, 3 radial 90, 4 radial 180, 5 radial 360. Origins
-// count clockwise round the picture from the left, bottom or bottom-left.
-const char* const kFragmentShader = R"(#version 300 es
+// count clockwise round the picture from the left, bottom or bottom-left. Built twice, with
+// and without FILLED: a software rasteriser runs every branch of the fill's cut for every
+// pixel of a quad, so the quads shown whole (nearly all) take the program without it.
+const char* const kFragmentShaderBody = R"(
 precision highp float;
 uniform sampler2D uTexture;
 in vec2 vUv;
@@ -99,7 +102,9 @@ bool shown(vec2 p) {
 void main() {
   vec4 texel = texture(uTexture, vUv);
   float edge = max(fwidth(texel.r) * 0.5, 0.5 / 255.0);
+#ifdef FILLED
   if (!shown(vRectUv)) discard;
+#endif
   vec4 color = vColor;
   if (vShading < 0.5) {
     color *= texel;
@@ -135,14 +140,18 @@ GLuint makeTexture(int width, int height, GLenum format, const void* data, bool 
 }  // namespace
 
 std::unique_ptr<UiDrawBatch> UiDrawBatch::create(std::string& error) {
-  GLuint program = linkProgram(kVertexShader, kFragmentShader, error);
-  if (!program) {
-    return nullptr;
-  }
   std::unique_ptr<UiDrawBatch> batch(new UiDrawBatch());
-  batch->program_ = program;
-  batch->screenLocation_ = glGetUniformLocation(program, "uScreen");
-  batch->textureLocation_ = glGetUniformLocation(program, "uTexture");
+  for (bool filled : {false, true}) {
+    std::string source =
+        std::string("#version 300 es\n") + (filled ? "#define FILLED\n" : "") + kFragmentShaderBody;
+    Program& program = batch->programs_[filled ? 1 : 0];
+    program.id = linkProgram(kVertexShader, source.c_str(), error);
+    if (!program.id) {
+      return nullptr;
+    }
+    program.screen = glGetUniformLocation(program.id, "uScreen");
+    program.texture = glGetUniformLocation(program.id, "uTexture");
+  }
   glGenVertexArrays(1, &batch->vertexArray_);
   glGenBuffers(1, &batch->vertexBuffer_);
   glBindVertexArray(batch->vertexArray_);
@@ -173,7 +182,9 @@ UiDrawBatch::~UiDrawBatch() {
   glDeleteTextures(1, &whiteTexture_);
   glDeleteBuffers(1, &vertexBuffer_);
   glDeleteVertexArrays(1, &vertexArray_);
-  glDeleteProgram(program_);
+  for (const Program& program : programs_) {
+    glDeleteProgram(program.id);
+  }
 }
 
 unsigned UiDrawBatch::textureFor(const std::shared_ptr<Sprite>& sprite) {
@@ -214,8 +225,9 @@ void UiDrawBatch::begin() {
 
 void UiDrawBatch::add(unsigned texture, const UiQuad& quad, Color color, const UiFill& fill,
                       UiShading shading) {
-  if (runs_.empty() || runs_.back().texture != texture) {
-    runs_.push_back({texture, static_cast<int>(vertices_.size()), 0});
+  const bool filled = fill.method != 0 && fill.amount < 1;
+  if (runs_.empty() || runs_.back().texture != texture || runs_.back().filled != filled) {
+    runs_.push_back({texture, filled, static_cast<int>(vertices_.size()), 0});
   }
   static constexpr int kCornerOrder[kVerticesPerQuad] = {0, 1, 2, 0, 2, 3};
   for (int corner : kCornerOrder) {
@@ -233,9 +245,11 @@ void UiDrawBatch::draw(int pixelWidth, int pixelHeight, UiDrawStats& stats) {
   if (vertices_.empty()) {
     return;
   }
-  glUseProgram(program_);
-  glUniform2f(screenLocation_, static_cast<float>(pixelWidth), static_cast<float>(pixelHeight));
-  glUniform1i(textureLocation_, 0);
+  for (const Program& program : programs_) {
+    glUseProgram(program.id);
+    glUniform2f(program.screen, static_cast<float>(pixelWidth), static_cast<float>(pixelHeight));
+    glUniform1i(program.texture, 0);
+  }
   glActiveTexture(GL_TEXTURE0);
   glBindVertexArray(vertexArray_);
   glBindBuffer(GL_ARRAY_BUFFER, vertexBuffer_);
@@ -248,7 +262,12 @@ void UiDrawBatch::draw(int pixelWidth, int pixelHeight, UiDrawStats& stats) {
   glBufferSubData(GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(bytes), vertices_.data());
   glEnable(GL_BLEND);
   glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+  int bound = -1;
   for (const Run& run : runs_) {
+    if (int wanted = run.filled ? 1 : 0; wanted != bound) {
+      glUseProgram(programs_[static_cast<std::size_t>(wanted)].id);
+      bound = wanted;
+    }
     glBindTexture(GL_TEXTURE_2D, run.texture);
     glDrawArrays(GL_TRIANGLES, run.firstVertex, run.vertexCount);
     ++stats.drawCalls;

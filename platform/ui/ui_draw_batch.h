@@ -4,6 +4,7 @@
 // drawn with as few GL calls as the textures allow (OpenGL ES 3.0 underneath, never seen from
 // here). Needs the window's GL context current for its whole life.
 
+#include <array>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -70,6 +71,8 @@ class UiDrawBatch {
   };
   struct Run {
     unsigned texture;
+    // Its quads are cut by a fill.
+    bool filled;
     int firstVertex;
     int vertexCount;
   };
@@ -78,9 +81,13 @@ class UiDrawBatch {
     unsigned texture = 0;
   };
 
-  unsigned program_ = 0;
-  int screenLocation_ = -1;
-  int textureLocation_ = -1;
+  // Quads shown whole, and quads cut by a fill.
+  struct Program {
+    unsigned id = 0;
+    int screen = -1;
+    int texture = -1;
+  };
+  std::array<Program, 2> programs_{};
   unsigned vertexArray_ = 0;
   unsigned vertexBuffer_ = 0;
   std::size_t bufferBytes_ = 0;

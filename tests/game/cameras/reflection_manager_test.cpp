@@ -96,6 +96,11 @@ TEST_F(ReflectionManagerTest, RendersTheMirroredCameraOncePerFrameIntoItsTexture
   EXPECT_EQ(renderer->stats().cameras, 2);
   EXPECT_EQ(reflection->targetTexture(), mirror.renderTexture());
   EXPECT_EQ(reflection->fieldOfView(), 35) << "settings copied from the main camera";
+  // Too faint to show the sky or shadows: the main camera's are not drawn again.
+  EXPECT_EQ(main.clearFlags(), platform::CameraClearFlags::skybox);
+  EXPECT_EQ(reflection->clearFlags(), platform::CameraClearFlags::horizon);
+  EXPECT_TRUE(main.drawsShadows());
+  EXPECT_FALSE(reflection->drawsShadows());
   expectNear(reflection->transform().position(), {0, -5, 0});
   expectNear(reflection->transform().forward(), Vec3::up());
 
@@ -106,6 +111,7 @@ TEST_F(ReflectionManagerTest, RendersTheMirroredCameraOncePerFrameIntoItsTexture
   EXPECT_EQ(texture.filterMode(), platform::FilterMode::point);
   EXPECT_EQ(texture.anisoLevel(), 0);
   EXPECT_TRUE(texture.useMipMap());
+  EXPECT_TRUE(texture.followsRenderScale()) << "half of the scene as drawn, not of the screen";
 
   // The floor keeps its own look; a faint layer of its shape over it shows the mirror.
   auto* ground = floor.getComponent<platform::MeshRenderer>();

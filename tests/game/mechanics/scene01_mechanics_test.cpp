@@ -7,6 +7,7 @@
 #include <string>
 
 #include "game/level/general.h"
+#include "game/mechanics/car_sensor_cut_off.h"
 #include "game/mechanics/clock_script.h"
 #include "game/mechanics/collision_effect.h"
 #include "game/mechanics/sphere_detection.h"
@@ -97,6 +98,38 @@ TEST_F(Scene01Mechanics, TheRecoveryControlShowsOnlyWhereThereAreResetPointsAndR
   ASSERT_TRUE(control);
   control->getComponent<platform::Button>()->onClick().invoke();
   EXPECT_EQ(platform::Progress::getInt(keys::kFallTutorial), 1);
+}
+
+// The cut-off zone beside the rear flanks rides on every car, switched on only for the driven
+// car and only on the courses that ask for it.
+TEST_F(Scene01Mechanics, TheDrivenCarsSensorCutOffIsOnOnlyWhereTheCourseAsksForIt) {
+  struct Case {
+    int level;
+    const char* car;
+    bool on;
+  };
+  const Case kCases[] = {{7, "Mustang", true},
+                         {37, "Jeep", true},
+                         {37, "Vantor", true},
+                         {1, "Vantor", false},
+                         {17, "Mustang", false}};
+  const char* kCars[] = {"CarManager/Vantor", "CarManager/Jeep", "CarManager/Mustang"};
+  for (const Case& c : kCases) {
+    platform::Progress::setInt(keys::kLevelNumber, c.level - 1);
+    platform::Progress::setString(CustomPlayerPrefs::CurrectCar(), c.car);
+    ASSERT_TRUE(load("Scene01"));
+    GameManager::instance->LevelBeingPlayed = std::to_string(c.level);
+    engine.runFrame();
+    for (const char* path : kCars) {
+      platform::SceneObject* car = engine.find(path);
+      bool driven = car && car->name() == c.car;
+      platform::Transform* zone = car ? car->transform().find(CarSensorCutOff::kZoneName) : nullptr;
+      ASSERT_EQ(zone != nullptr, driven) << path << ": only the driven car is found active";
+      if (zone) {
+        EXPECT_EQ(zone->sceneObject().activeSelf(), c.on) << "level " << c.level << ", " << c.car;
+      }
+    }
+  }
 }
 
 TEST_F(Scene01Mechanics, TheBarrierClockWaitsHidden) {

@@ -89,7 +89,8 @@ TEST_F(Scene01PanelsTest, PauseButtonsComeTwoSecondsIntoEveryPauseAndQuitAsksFir
 }
 
 // The player is told which level this is, on the driving view and on the complete panel, and a
-// crash says what it cost: "Crashed! 2 (star) left", the number being the notice's first text.
+// crash says what it cost: "Crashed! 2 (star) left", the number being the notice's first text,
+// and "Crashed! Last star lost" once none is left.
 TEST_F(Scene01PanelsTest, TheLevelIsNamedAndACrashSaysWhatItCost) {
   auto text = [&](const char* path) {
     platform::SceneObject* object = engine.find(path);
@@ -104,6 +105,24 @@ TEST_F(Scene01PanelsTest, TheLevelIsNamedAndACrashSaysWhatItCost) {
             engine.find("DrivingView/CrashInfo/StarsLeft")->getComponent<platform::Text>());
   EXPECT_EQ(text("DrivingView/CrashInfo/Title"), "Crashed!");
   EXPECT_EQ(text("DrivingView/CrashInfo/Left"), "left");
+  // The crash that spends the last star: the car writes 0, the notice words it plainly, and the
+  // number stays the text the car writes into.
+  // Finding an object by path sees only active ones.
+  auto shown = [&](const char* path) { return engine.find(path) != nullptr; };
+  platform::Text* number = notice->getComponentInChildren<platform::Text>();
+  number->setText("0");
+  engine.runFrame();
+  EXPECT_TRUE(shown("DrivingView/CrashInfo/LastStar"));
+  EXPECT_EQ(text("DrivingView/CrashInfo/LastStar"), "Last star lost");
+  EXPECT_FALSE(number->enabled()) << "no bare 0";
+  EXPECT_FALSE(shown("DrivingView/CrashInfo/Star"));
+  EXPECT_FALSE(shown("DrivingView/CrashInfo/Left"));
+  EXPECT_EQ(notice->getComponentInChildren<platform::Text>(), number);
+  number->setText("2");
+  engine.runFrame();
+  EXPECT_TRUE(number->enabled());
+  EXPECT_TRUE(shown("DrivingView/CrashInfo/Left"));
+  EXPECT_FALSE(shown("DrivingView/CrashInfo/LastStar"));
   General::levelComplete = true;
   realSecondsUntil([&] { return general->completePanel->activeSelf(); });
   engine.runFrame();

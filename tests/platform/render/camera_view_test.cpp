@@ -194,12 +194,16 @@ TEST_F(CameraViewTest, ShadowCastersAreTheOpaqueCastersInsideTheSunsBox) {
         << placed->renderer->sceneObject().name();
   }
 
-  sun->setShadows(false);
-  view = gathered();
-  EXPECT_EQ(view.shadowStrength, 0);
-  EXPECT_TRUE(view.shadowCasters.empty());
-  for (const PlacedRenderer* placed : view.opaque) {
-    EXPECT_EQ(placed->surfaceFeatures & surface_feature::kShadows, 0);
+  // A sun without shadows, and a camera drawing none under a sun with them.
+  for (bool sunShadows : {false, true}) {
+    sun->setShadows(sunShadows);
+    camera->setDrawsShadows(!sunShadows);
+    view = gathered();
+    EXPECT_EQ(view.shadowStrength, 0) << sunShadows;
+    EXPECT_TRUE(view.shadowCasters.empty()) << sunShadows;
+    for (const PlacedRenderer* placed : view.opaque) {
+      EXPECT_EQ(placed->surfaceFeatures & surface_feature::kShadows, 0) << sunShadows;
+    }
   }
 }
 

@@ -34,7 +34,7 @@ TEST(RenderScaleTest, StaysFixedUntilToldToFollowTheFrameTime) {
 
 TEST(RenderScaleTest, LowersItselfUntilFramesFitTheBudgetAndNeverBelowTheFloor) {
   RenderScale scale;
-  scale.followFrameTime();
+  scale.followFrameTime(RenderScale::kHighest);
   // Twice the budget at full resolution fits at about 0.7 of it.
   drawFrames(scale, 2 * kBudget, 10);
   EXPECT_LE(scale.value(), 0.71f);
@@ -50,16 +50,31 @@ TEST(RenderScaleTest, LowersItselfUntilFramesFitTheBudgetAndNeverBelowTheFloor) 
 
 TEST(RenderScaleTest, RisesBackWhenThereIsRoom) {
   RenderScale scale;
-  scale.followFrameTime();
+  scale.followFrameTime(RenderScale::kHighest);
   drawFrames(scale, 3 * kBudget, 10);
   ASSERT_LT(scale.value(), 0.65f);
   drawFrames(scale, 0.5f * kBudget, 20);
   EXPECT_FLOAT_EQ(scale.value(), 1);
 }
 
-TEST(RenderScaleTest, LoadingHitchesAndSingleSlowFramesChangeNothing) {
+TEST(RenderScaleTest, StartsFromTheFloorAndClimbsWhileFramesLeaveRoom) {
   RenderScale scale;
   scale.followFrameTime();
+  EXPECT_FLOAT_EQ(scale.value(), RenderScale::kLowest);
+  // Full resolution would take 0.6 of the budget: room to climb all the way.
+  drawFrames(scale, 0.6f * kBudget, 20);
+  EXPECT_FLOAT_EQ(scale.value(), 1);
+
+  // Twice the budget at full resolution: it climbs only to where frames still fit.
+  scale.followFrameTime();
+  drawFrames(scale, 2 * kBudget, 20);
+  EXPECT_LE(scale.value(), 0.71f);
+  EXPECT_GE(scale.value(), 0.6f);
+}
+
+TEST(RenderScaleTest, LoadingHitchesAndSingleSlowFramesChangeNothing) {
+  RenderScale scale;
+  scale.followFrameTime(RenderScale::kHighest);
   for (int i = 0; i < 10 * RenderScale::kFramesPerDecision; ++i) {
     bool hitch = i % RenderScale::kFramesPerDecision == 0;
     bool slow = i % RenderScale::kFramesPerDecision == 1;

@@ -363,6 +363,39 @@ TEST_F(ScreenshotTest, ASceneDrawnAtLowerResolutionFillsTheScreenUnderASharpInte
   }
 }
 
+// A mirror's picture drawn at the scene's own scale, cleared to the haze at the horizon.
+TEST_F(ScreenshotTest, AViewServingTheScaledSceneIsDrawnAtItsShareOverTheHorizonsColour) {
+  SmallScene scene = buildScene();
+  SceneObject& up = engine->createObject("Looking up");
+  up.transform().setPosition({0, 0.2f, 3});
+  up.transform().setEulerAngles({-80, 0, 0});
+  Camera& skyCamera = up.addComponent<Camera>();
+  skyCamera.setEnabled(false);
+  skyCamera.setClearFlags(CameraClearFlags::horizon);
+  auto target = std::make_shared<RenderTexture>(64, 32, 24);
+  target->setFollowsRenderScale(true);
+  skyCamera.setTargetTexture(target);
+  scene.camera->sceneObject().addComponent<SkyPass>().skyCamera = &skyCamera;
+  const Color horizon = EnvironmentSettings{}.skyHorizonColor;
+
+  struct Case {
+    float scale;
+    int width, height;
+  };
+  for (Case c : {Case{0.5f, 32, 16}, Case{1, 64, 32}}) {
+    renderer->renderScale().setFixed(c.scale);
+    engine->runFrame();
+    PixelImage picture = frame(target.get());
+    EXPECT_EQ(picture.width, c.width) << c.scale;
+    EXPECT_EQ(picture.height, c.height) << c.scale;
+    Color sky = picture.pixel(c.width / 2, c.height / 2);
+    EXPECT_NEAR(sky.r, horizon.r, 0.01f) << c.scale;
+    EXPECT_NEAR(sky.b, horizon.b, 0.01f) << c.scale;
+    EXPECT_EQ(target->width(), 64) << "keeps the size it was made with";
+  }
+  renderer->renderScale().setFixed(1);
+}
+
 TEST_F(ScreenshotTest, FramesAllocateNothingOnceWarm) {
   SmallScene scene = buildScene();
   auto blue = std::make_shared<Material>(Color{0.2f, 0.3f, 0.9f});

@@ -2,10 +2,12 @@
 
 #include <gtest/gtest.h>
 #include <signal.h>
+#include <sqlite3.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <cstdlib>
+#include <filesystem>
 #include <optional>
 #include <string>
 #include <vector>
@@ -189,6 +191,39 @@ TEST_F(ProgressStoreTest, InMemoryStoresStartEmptyAndShareNothing) {
 
 // Writes first land in the write-ahead journal; after a save the database file alone holds
 // them, so a copy of just that file (as a backup would take) is complete.
+// A fresh file is laid out beside its place and moved under its name whole, whatever a stopped
+// run left there; it journals as every later open expects.
+TEST_F(ProgressStoreTest, AFreshFileArrivesWholeWithNothingLeftBesideIt) {
+  for (bool leftover : {false, true}) {
+    TempFolder fresh;
+    std::filesystem::path laidOut = fresh.storeFile();
+    laidOut += ".new";
+    if (leftover) {
+      testing::writeFile(laidOut, "half of a file a stopped run was laying out");
+    }
+    auto store = ProgressStore::open(fresh.path());
+    ASSERT_TRUE(store->isPersistent()) << leftover;
+    store->setInt("LEVEL01", 1);
+    store.reset();
+    std::vector<std::string> names;
+    for (const auto& entry : std::filesystem::directory_iterator(fresh.path())) {
+      names.push_back(entry.path().filename().string());
+    }
+    EXPECT_EQ(names, std::vector<std::string>{fresh.storeFile().filename().string()}) << leftover;
+    sqlite3* connection = nullptr;
+    ASSERT_EQ(
+        sqlite3_open_v2(fresh.storeFile().c_str(), &connection, SQLITE_OPEN_READONLY, nullptr),
+        SQLITE_OK);
+    sqlite3_stmt* mode = nullptr;
+    sqlite3_prepare_v2(connection, "PRAGMA journal_mode", -1, &mode, nullptr);
+    ASSERT_EQ(sqlite3_step(mode), SQLITE_ROW);
+    EXPECT_STREQ(reinterpret_cast<const char*>(sqlite3_column_text(mode, 0)), "wal");
+    sqlite3_finalize(mode);
+    sqlite3_close(connection);
+    EXPECT_EQ(ProgressStore::open(fresh.path())->getInt("LEVEL01", -1), 1) << leftover;
+  }
+}
+
 TEST_F(ProgressStoreTest, SaveLeavesEveryValueInTheDatabaseFileItself) {
   auto store = open();
   store->setInt("a", 1);

@@ -106,6 +106,8 @@ TEST_F(DrawingTest, HorizontalAndVerticalFillsShowTheirShare) {
   left.setType(ImageType::filled);
   left.setFillMethod(FillMethod::horizontal);
   left.setFillAmount(0.5f);
+  // Drawn between cut ones, with the same picture: shown whole, and the next one cut again.
+  image("Whole", {{0, 0}, {0, 0}, {250, 150}, {50, 50}});
   Image& right = image("Right", {{0, 0}, {0, 0}, {0, 100}, {100, 50}});
   right.setType(ImageType::filled);
   right.setFillMethod(FillMethod::horizontal);
@@ -122,6 +124,7 @@ TEST_F(DrawingTest, HorizontalAndVerticalFillsShowTheirShare) {
   EXPECT_EQ(pixels.count(50, 100, 100, 150, kRed), 50 * 50);
   EXPECT_EQ(pixels.count(200, 0, 250, 25, kRed), 50 * 25);
   EXPECT_EQ(pixels.count(200, 25, 250, 100, kRed), 0);
+  EXPECT_EQ(pixels.count(250, 150, 300, 200, kRed), 50 * 50);
 }
 
 TEST_F(DrawingTest, ARadialFillSweepsClockwiseFromItsOrigin) {

@@ -1,0 +1,58 @@
+#include "platform/audio/openal_library.h"
+
+#if !defined(__EMSCRIPTEN__)
+#include <dlfcn.h>
+#endif
+
+namespace platform {
+namespace {
+
+#if !defined(__EMSCRIPTEN__)
+// The name Debian's OpenAL Soft runtime package installs it under.
+constexpr const char* kOpenAlLibraryName = "libopenal.so.1";
+
+OpenAlLibrary load() {
+  OpenAlLibrary library;
+  void* handle = dlopen(kOpenAlLibraryName, RTLD_NOW | RTLD_LOCAL);
+  if (!handle) {
+    const char* reason = dlerror();
+    library.error =
+        std::string("cannot load ") + kOpenAlLibraryName + ": " + (reason ? reason : "");
+    return library;
+  }
+  bool complete = true;
+#define TIGHT_SPOT_OPENAL_FIND(name)                                        \
+  library.name = reinterpret_cast<decltype(&::name)>(dlsym(handle, #name)); \
+  if (!library.name && complete) {                                          \
+    complete = false;                                                       \
+    library.error = std::string(kOpenAlLibraryName) + " has no " #name;     \
+  }
+  TIGHT_SPOT_OPENAL_FUNCTIONS(TIGHT_SPOT_OPENAL_FIND)
+#undef TIGHT_SPOT_OPENAL_FIND
+  if (!complete) {
+    OpenAlLibrary incomplete;
+    incomplete.error = library.error;
+    return incomplete;
+  }
+  library.loaded = true;
+  return library;
+}
+#else
+OpenAlLibrary load() {
+  OpenAlLibrary library;
+#define TIGHT_SPOT_OPENAL_LINKED(name) library.name = &::name;
+  TIGHT_SPOT_OPENAL_FUNCTIONS(TIGHT_SPOT_OPENAL_LINKED)
+#undef TIGHT_SPOT_OPENAL_LINKED
+  library.loaded = true;
+  return library;
+}
+#endif
+
+}  // namespace
+
+const OpenAlLibrary& openAl() {
+  static const OpenAlLibrary library = load();
+  return library;
+}
+
+}  // namespace platform
