@@ -10,6 +10,7 @@
 #include <cstdint>
 #include <limits>
 #include <memory>
+#include <unordered_map>
 #include <vector>
 
 #include "platform/core/math.h"
@@ -140,6 +141,10 @@ struct PhysicsWorld::State {
   // below them; empty and unused when another world keeps the journal.
   std::vector<Transform*> changed;
   std::vector<ColliderRecord*> touchedColliders;
+  // How many records each object's colliders and bodies hold: most objects below a moving one
+  // (a car's looks, lamps, effects) hold none and are passed over without a look at their
+  // components.
+  std::unordered_map<const SceneObject*, int> recordsOn;
   std::uint64_t readLayerChanges = ~0ull;
   float stepSeconds = 0.02f;
 
@@ -153,6 +158,7 @@ struct PhysicsWorld::State {
   void add(WheelCollider& wheel);
   void remove(WheelCollider& wheel);
   BodyRecord* bodyFor(const Collider& collider) const;
+  void countRecord(const SceneObject& object, int change);
   void attachToBody(ColliderRecord& record);
 
   // Bullet objects.
@@ -171,6 +177,7 @@ struct PhysicsWorld::State {
   void rebakeIfRescaled(ColliderRecord& record);
   void rebuildDirtyBodies();
   void markBelow(Transform& changed);
+  void markRecordsOn(const SceneObject& object);
   void readLayers();
   void syncBody(BodyRecord& record, bool scanTransforms);
   void syncCollider(ColliderRecord& record);

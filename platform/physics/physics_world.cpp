@@ -448,6 +448,7 @@ ColliderRecord* PhysicsWorld::State::add(Collider& collider) {
   record->layer = collider.sceneObject().layer();
   record->addedAtStep = steps;
   collider.setRecord(record);
+  countRecord(collider.sceneObject(), 1);
   colliders.push_back(std::move(owned));
   rebuildShape(*record);
   record->body = bodyFor(collider);
@@ -487,6 +488,7 @@ void PhysicsWorld::State::remove(Collider& collider, bool notify) {
     body->dirty = true;
   }
   collider.setRecord(nullptr);
+  countRecord(collider.sceneObject(), -1);
   std::erase_if(colliders, [record](const auto& r) { return r.get() == record; });
   structureChanged = true;
 }
@@ -549,6 +551,7 @@ BodyRecord* PhysicsWorld::State::add(RigidBody& body) {
   record->id = nextId++;
   record->layer = body.sceneObject().layer();
   body.setRecord(record);
+  countRecord(body.sceneObject(), 1);
   bodies.push_back(std::move(owned));
   // Colliders below the body now ride on it.
   for (Collider* collider : body.sceneObject().getComponentsInChildren<Collider>(true)) {
@@ -579,6 +582,7 @@ void PhysicsWorld::State::remove(RigidBody& body) {
   }
   removeBodyObject(*record);
   body.setRecord(nullptr);
+  countRecord(body.sceneObject(), -1);
   std::vector<ColliderRecord*> riders = record->solids;
   riders.insert(riders.end(), record->triggers.begin(), record->triggers.end());
   for (ColliderRecord* rider : riders) {
@@ -598,6 +602,7 @@ void PhysicsWorld::State::forget(RigidBody& body) {
   }
   removeBodyObject(*record);
   body.setRecord(nullptr);
+  countRecord(body.sceneObject(), -1);
   for (ColliderRecord* rider : record->solids) {
     rider->body = nullptr;
   }
@@ -835,8 +840,26 @@ void PhysicsWorld::State::syncChanged() {
   syncedStamp = Transform::latestChangeStamp();
 }
 
+void PhysicsWorld::State::countRecord(const SceneObject& object, int change) {
+  auto [entry, made] = recordsOn.try_emplace(&object, 0);
+  entry->second += change;
+  if (entry->second <= 0) {
+    recordsOn.erase(entry);
+  }
+}
+
 void PhysicsWorld::State::markBelow(Transform& transform) {
-  for (const auto& component : transform.sceneObject().components()) {
+  // A cast for each component costs more than the rest of the sync together.
+  if (recordsOn.contains(&transform.sceneObject())) {
+    markRecordsOn(transform.sceneObject());
+  }
+  for (int i = 0; i < transform.childCount(); ++i) {
+    markBelow(*transform.child(i));
+  }
+}
+
+void PhysicsWorld::State::markRecordsOn(const SceneObject& object) {
+  for (const auto& component : object.components()) {
     if (auto* collider = dynamic_cast<Collider*>(component.get())) {
       ColliderRecord* record = collider->record();
       if (record && !record->touched) {
@@ -851,9 +874,6 @@ void PhysicsWorld::State::markBelow(Transform& transform) {
         record->touched = true;
       }
     }
-  }
-  for (int i = 0; i < transform.childCount(); ++i) {
-    markBelow(*transform.child(i));
   }
 }
 

@@ -8,7 +8,7 @@ void Mesh::setGeometry(std::vector<Vertex> vertices, std::vector<std::uint32_t> 
   vertices_ = std::move(vertices);
   indices_ = std::move(indices);
   ++shapeVersion_;
-  updateBounds();
+  moved();
 }
 
 void Mesh::append(const std::vector<Vertex>& vertices, const std::vector<std::uint32_t>& indices) {
@@ -18,19 +18,26 @@ void Mesh::append(const std::vector<Vertex>& vertices, const std::vector<std::ui
     indices_.push_back(base + index);
   }
   ++shapeVersion_;
-  updateBounds();
+  moved();
 }
 
 void Mesh::verticesChanged() {
-  updateBounds();
+  moved();
 }
 
-void Mesh::updateBounds() {
+void Mesh::moved() {
   ++version_;
+  boundsStale_ = true;
+}
+
+const Mesh::Bounds& Mesh::bounds() const {
+  if (!boundsStale_) {
+    return bounds_;
+  }
+  boundsStale_ = false;
   if (vertices_.empty()) {
-    boundsMin_ = boundsMax_ = boundsCentre_ = Vec3::zero();
-    boundsRadius_ = 0;
-    return;
+    bounds_ = {};
+    return bounds_;
   }
   Vec3 lo = vertices_.front().position;
   Vec3 hi = lo;
@@ -38,13 +45,14 @@ void Mesh::updateBounds() {
     lo = {std::min(lo.x, v.position.x), std::min(lo.y, v.position.y), std::min(lo.z, v.position.z)};
     hi = {std::max(hi.x, v.position.x), std::max(hi.y, v.position.y), std::max(hi.z, v.position.z)};
   }
-  boundsMin_ = lo;
-  boundsMax_ = hi;
-  boundsCentre_ = (lo + hi) * 0.5f;
+  bounds_.min = lo;
+  bounds_.max = hi;
+  bounds_.centre = (lo + hi) * 0.5f;
   // Half the box's diagonal holds every vertex: a sphere a little looser than the tightest one,
   // for one pass over the vertices in place of two (meshes rewritten every frame, tyre marks and
-  // effect pieces, pay it each time).
-  boundsRadius_ = Vec3::distance(hi, boundsCentre_);
+  // effect pieces, pay it each frame they are drawn).
+  bounds_.radius = Vec3::distance(hi, bounds_.centre);
+  return bounds_;
 }
 
 }  // namespace platform

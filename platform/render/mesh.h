@@ -41,11 +41,13 @@ class Mesh : public Asset {
   // Appends a triangle list with its own vertices; indices are relative to `vertices`.
   void append(const std::vector<Vertex>& vertices, const std::vector<std::uint32_t>& indices);
 
-  // Bounding sphere in the mesh's own space, for culling.
-  Vec3 boundsCentre() const { return boundsCentre_; }
-  float boundsRadius() const { return boundsRadius_; }
-  Vec3 boundsMin() const { return boundsMin_; }
-  Vec3 boundsMax() const { return boundsMax_; }
+  // Bounding sphere and box in the mesh's own space, for culling. Found when first asked after
+  // the vertices moved: a run that draws nothing never asks for the bounds of the meshes
+  // its effects rewrite every frame.
+  Vec3 boundsCentre() const { return bounds().centre; }
+  float boundsRadius() const { return bounds().radius; }
+  Vec3 boundsMin() const { return bounds().min; }
+  Vec3 boundsMax() const { return bounds().max; }
 
   unsigned version() const { return version_; }
   // Changes only with the number of vertices or the triangles, not with vertices moved.
@@ -53,14 +55,19 @@ class Mesh : public Asset {
   GpuSlot& gpu() const { return gpu_; }
 
  private:
-  void updateBounds();
+  struct Bounds {
+    Vec3 centre;
+    float radius = 0;
+    Vec3 min;
+    Vec3 max;
+  };
+  const Bounds& bounds() const;
+  void moved();
 
   std::vector<Vertex> vertices_;
   std::vector<std::uint32_t> indices_;
-  Vec3 boundsCentre_;
-  float boundsRadius_ = 0;
-  Vec3 boundsMin_;
-  Vec3 boundsMax_;
+  mutable Bounds bounds_;
+  mutable bool boundsStale_ = false;
   unsigned version_ = 1;
   unsigned shapeVersion_ = 1;
   mutable GpuSlot gpu_;
