@@ -156,9 +156,11 @@ ParseResult parseOptions(const std::vector<std::string>& arguments) {
       if (!value(text)) {
         return result;
       }
-      if (!parseSeconds(text, scale) || scale < platform::RenderScale::kLowest ||
-          scale > platform::RenderScale::kHighest) {
-        result.error = "--render-scale needs a share from 0.5 to 1, not '" + text + "'";
+      // Compared as the scale keeps it: 0.4 as a double lies just under 0.4 as a float.
+      if (!parseSeconds(text, scale) ||
+          static_cast<float>(scale) < platform::RenderScale::kLowest ||
+          static_cast<float>(scale) > platform::RenderScale::kHighest) {
+        result.error = "--render-scale needs a share from 0.4 to 1, not '" + text + "'";
         return result;
       }
       options.renderScale = static_cast<float>(scale);
@@ -225,7 +227,7 @@ A 3D car-parking game. With no options it opens a window and starts at the main 
                        save the frame drawn S seconds after the start as a PNG; with
                        neither --seconds nor --until-end the run ends once it is written
   --windowed WxH       open a window of W by H pixels
-  --render-scale S     draw the 3D scene at S (0.5-1) of the window's resolution, the interface
+  --render-scale S     draw the 3D scene at S (0.4-1) of the window's resolution, the interface
                        at full resolution; by default the share follows the frame time (full
                        resolution in runs with --inputs or --screenshot)
   --fullscreen         open full screen

@@ -52,6 +52,12 @@ constexpr float kFencePost = 0.07f;
 constexpr float kWireDiamond = 0.16f;
 constexpr float kTreeSetback = 7.5f;
 constexpr float kTreeSpacing = 10.0f;
+// The grass under a tree is shaded out to this share of its crown's width from the trunk, a little
+// over the grass, darkest (this share of the grass's colour) at the trunk.
+constexpr float kTreeShadowShare = 0.7f;
+constexpr float kTreeShadowLift = 0.015f;
+constexpr float kTreeShadowDepth = 0.5f;
+constexpr int kTreeShadowSides = 8;
 constexpr float kHouseSetback = 12.0f;
 constexpr float kFarHouseSetback = 46.0f;
 constexpr float kStorey = 3.0f;
@@ -351,6 +357,25 @@ void fenceRound(const CoursePlan& plan, Dressing& out) {
   }
 }
 
+// The grass darkened round a tree's foot, fading out to the grass's own colour at `radius`: part
+// of the ground's mesh, so it costs no draw of its own.
+void shadeUnder(Vec3 foot, float radius, MeshBuilder& ground) {
+  const Vec3 up = Vec3::up();
+  Vec3 centre = foot + up * kTreeShadowLift;
+  Color dark{kGrassColor.r * kTreeShadowDepth, kGrassColor.g * kTreeShadowDepth,
+             kGrassColor.b * kTreeShadowDepth, 1.0f};
+  std::uint32_t middle = ground.vertex(centre, up, grainAt(centre.x, centre.z), dark);
+  std::array<std::uint32_t, kTreeShadowSides> rim{};
+  for (int i = 0; i < kTreeShadowSides; ++i) {
+    float angle = 2.0f * 3.14159265f * static_cast<float>(i) / kTreeShadowSides;
+    Vec3 p = centre + Vec3{std::cos(angle), 0, std::sin(angle)} * radius;
+    rim[static_cast<std::size_t>(i)] = ground.vertex(p, up, grainAt(p.x, p.z), kGrassColor);
+  }
+  for (std::size_t i = 0; i < rim.size(); ++i) {
+    ground.triangle(middle, rim[i], rim[(i + 1) % rim.size()], up);
+  }
+}
+
 void treesRound(const CoursePlan& plan, Chance& chance, Dressing& out) {
   const float foot = plan.floorTop - kGrassDrop;
   for (const Edge& edge : edgesOf(plan.floor)) {
@@ -362,6 +387,7 @@ void treesRound(const CoursePlan& plan, Chance& chance, Dressing& out) {
       Color tint{shade, shade * chance.between(0.95f, 1.05f), shade * 0.9f, 1.0f};
       Vec3 at = edge.at(t, kTreeSetback + chance.between(-0.8f, 0.8f), foot);
       out.trees.push_back({at, height, tint});
+      shadeUnder(at, height * TreeCards::kWidthShare * kTreeShadowShare, out.ground);
     }
   }
 }

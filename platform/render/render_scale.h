@@ -14,7 +14,9 @@ namespace platform {
 
 class RenderScale {
  public:
-  static constexpr float kLowest = 0.5f;
+  // At this share of a 1280×720 screen level 1's farthest cones still show their shape and the
+  // car its outline; the interface, drawn at full resolution, is not affected.
+  static constexpr float kLowest = 0.4f;
   static constexpr float kHighest = 1.0f;
   // Scales are whole steps, so the scene's drawing target is remade only at a real change.
   static constexpr float kStep = 0.05f;

@@ -1,8 +1,15 @@
 #include "platform/ui/font_atlas.h"
 
+#include <fcntl.h>
 #include <stb_rect_pack.h>
 #include <stb_truetype.h>
+#if !defined(__EMSCRIPTEN__)
+#include <sys/mman.h>
+#include <sys/stat.h>
+#include <unistd.h>
+#endif
 
+#include <cstdint>
 #include <fstream>
 #include <iterator>
 
@@ -25,22 +32,89 @@ constexpr int kSmallestAtlas = 128;
 constexpr int kLargestAtlas = 4096;
 constexpr int kGlyphPadding = 1;
 
+// The table directory of a TrueType or OpenType file: its header, then a record for each table.
+constexpr std::size_t kDirectoryHeaderBytes = 12;
+constexpr std::size_t kTableRecordBytes = 16;
+constexpr std::size_t kTableCountAt = 4;
+constexpr std::size_t kTableOffsetInRecord = 8;
+constexpr std::size_t kTableLengthInRecord = 12;
+// What a single font's file starts with: TrueType outlines (two spellings) or CFF ones.
+constexpr std::uint32_t kTrueTypeVersion = 0x00010000;
+constexpr std::uint32_t kAppleTrueType = 0x74727565;    // "true"
+constexpr std::uint32_t kOpenTypeWithCff = 0x4F54544F;  // "OTTO"
+
+std::uint32_t bigEndian32(const unsigned char* at) {
+  return static_cast<std::uint32_t>(at[0]) << 24 | static_cast<std::uint32_t>(at[1]) << 16 |
+         static_cast<std::uint32_t>(at[2]) << 8 | at[3];
+}
+
+// stb_truetype trusts the file: it reads wherever its tables say. A file whose directory or
+// tables do not lie within it would be read past its end, so it is refused first.
+bool tablesLieWithin(const unsigned char* bytes, std::size_t size) {
+  if (size < kDirectoryHeaderBytes) {
+    return false;
+  }
+  const std::uint32_t version = bigEndian32(bytes);
+  if (version != kTrueTypeVersion && version != kAppleTrueType && version != kOpenTypeWithCff) {
+    return false;
+  }
+  const std::size_t tables =
+      static_cast<std::size_t>(bytes[kTableCountAt]) << 8 | bytes[kTableCountAt + 1];
+  if (kDirectoryHeaderBytes + tables * kTableRecordBytes > size) {
+    return false;
+  }
+  for (std::size_t table = 0; table < tables; ++table) {
+    const unsigned char* record = bytes + kDirectoryHeaderBytes + table * kTableRecordBytes;
+    const std::uint64_t end = std::uint64_t{bigEndian32(record + kTableOffsetInRecord)} +
+                              bigEndian32(record + kTableLengthInRecord);
+    if (end > size) {
+      return false;
+    }
+  }
+  return true;
+}
+
 }  // namespace
 
 struct FontFile::Info {
   stbtt_fontinfo font;
 };
 
-FontFile::~FontFile() = default;
+FontFile::~FontFile() {
+#if !defined(__EMSCRIPTEN__)
+  if (mappedSize_ > 0) {
+    munmap(const_cast<unsigned char*>(bytes_), mappedSize_);
+  }
+#endif
+}
 
 std::unique_ptr<FontFile> FontFile::open(const std::filesystem::path& file) {
-  std::ifstream in(file, std::ios::binary);
   std::unique_ptr<FontFile> font(new FontFile());
-  font->bytes_.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+#if !defined(__EMSCRIPTEN__)
+  const int descriptor = ::open(file.c_str(), O_RDONLY);
+  struct stat status {};
+  if (descriptor >= 0 && fstat(descriptor, &status) == 0 && status.st_size > 0) {
+    void* mapped = mmap(nullptr, static_cast<std::size_t>(status.st_size), PROT_READ, MAP_PRIVATE,
+                        descriptor, 0);
+    if (mapped != MAP_FAILED) {
+      font->bytes_ = static_cast<const unsigned char*>(mapped);
+      font->mappedSize_ = static_cast<std::size_t>(status.st_size);
+    }
+  }
+  if (descriptor >= 0) {
+    ::close(descriptor);
+  }
+#endif
+  if (!font->bytes_) {
+    std::ifstream in(file, std::ios::binary);
+    font->copy_.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    font->bytes_ = font->copy_.empty() ? nullptr : font->copy_.data();
+  }
+  const std::size_t size = font->mappedSize_ > 0 ? font->mappedSize_ : font->copy_.size();
   font->info_ = std::make_unique<Info>();
-  if (font->bytes_.empty() ||
-      !stbtt_InitFont(&font->info_->font, font->bytes_.data(),
-                      stbtt_GetFontOffsetForIndex(font->bytes_.data(), 0))) {
+  if (!font->bytes_ || !tablesLieWithin(font->bytes_, size) ||
+      !stbtt_InitFont(&font->info_->font, font->bytes_,
+                      stbtt_GetFontOffsetForIndex(font->bytes_, 0))) {
     Log::error("The font " + file.string() + " cannot be read; texts are not drawn");
     return nullptr;
   }
@@ -82,7 +156,7 @@ std::unique_ptr<FontAtlas> FontAtlas::bake(const FontFile& font, int pixelSize) 
       atlas->ranges_.push_back({range.first, range.count, next});
       next += static_cast<std::size_t>(range.count);
     }
-    int fitted = stbtt_PackFontRanges(&context, font.bytes().data(), 0, ranges.data(),
+    int fitted = stbtt_PackFontRanges(&context, font.bytes(), 0, ranges.data(),
                                       static_cast<int>(ranges.size()));
     stbtt_PackEnd(&context);
     if (!fitted) {

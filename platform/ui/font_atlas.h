@@ -3,6 +3,8 @@
 // Private to the interface drawing: a TrueType font and its glyphs baked into one
 // single-channel picture at one pixel size (stb_truetype underneath, never seen from here).
 
+#include <cstddef>
+#include <cstddef>
 #include <cstdint>
 #include <filesystem>
 #include <memory>
@@ -18,11 +20,16 @@ class FontFile {
 
   struct Info;
   const Info& info() const { return *info_; }
-  const std::vector<unsigned char>& bytes() const { return bytes_; }
+  const unsigned char* bytes() const { return bytes_; }
 
  private:
   FontFile() = default;
-  std::vector<unsigned char> bytes_;
+  // The file mapped into memory, so only the parts the glyphs drawn need are ever read: a font
+  // is most of a megabyte, of which the game draws a few hundred glyphs. Read into `copy_`
+  // where it cannot be mapped.
+  const unsigned char* bytes_ = nullptr;
+  std::size_t mappedSize_ = 0;
+  std::vector<unsigned char> copy_;
   std::unique_ptr<Info> info_;
 };
 

@@ -23,6 +23,9 @@ TEST(OptionsTest, ReadsEveryFlag) {
   EXPECT_EQ(o.windowed->height, 600);
   EXPECT_FALSE(o.seed) << "unset, the run takes the input file's seed or the clock's";
   EXPECT_EQ(parseOptions({"--seed", "4294967295"}).options.seed, 4294967295u);
+  // Both ends of the render scale, the lower one not exact in binary.
+  EXPECT_FLOAT_EQ(*parseOptions({"--render-scale", "0.4"}).options.renderScale, 0.4f);
+  EXPECT_FLOAT_EQ(*parseOptions({"--render-scale", "1"}).options.renderScale, 1.0f);
 }
 
 TEST(OptionsTest, PresetsKeepTheirOrderAndSplitAtTheFirstEquals) {
@@ -65,6 +68,10 @@ INSTANTIATE_TEST_SUITE_P(
                 "--seed needs a whole number from 0 to 4294967295, not '4294967296'"},
         BadLine{{"--seed", "7x"}, "--seed needs a whole number from 0 to 4294967295, not '7x'"},
         BadLine{{"--set", "LEVEL04"}, "--set needs KEY=VALUE, not 'LEVEL04'"},
+        BadLine{{"--render-scale", "0.35"},
+                "--render-scale needs a share from 0.4 to 1, not '0.35'"},
+        BadLine{{"--render-scale", "1.05"},
+                "--render-scale needs a share from 0.4 to 1, not '1.05'"},
         BadLine{{"--fullscreen", "--windowed", "80x60"},
                 "--fullscreen and --windowed cannot be used together"}));
 
