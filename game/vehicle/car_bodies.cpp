@@ -137,12 +137,28 @@ CarBodyShape parkedEstate() {
   return s;
 }
 
+// The body's three parts are registered at once and built together the first time any of them
+// is looked at: a headless run, which looks at none, builds no car.
 void add(std::string_view name, const CarBodyShape& shape) {
-  platform::CarBodyMeshes meshes = platform::makeCarBody(shape);
-  const std::pair<std::string_view, std::shared_ptr<platform::Mesh>> parts[] = {
-      {kBodySuffix, meshes.paint}, {kGlassSuffix, meshes.glass}, {kTrimSuffix, meshes.trim}};
-  for (const auto& [suffix, mesh] : parts) {
+  platform::CarBodyMeshes parts{std::make_shared<platform::Mesh>(),
+                                std::make_shared<platform::Mesh>(),
+                                std::make_shared<platform::Mesh>()};
+  auto buildAll = [shape, paint = std::weak_ptr(parts.paint), glass = std::weak_ptr(parts.glass),
+                   trim = std::weak_ptr(parts.trim)](platform::Mesh&) {
+    platform::CarBodyMeshes built = platform::makeCarBody(shape);
+    const std::pair<std::weak_ptr<platform::Mesh>, std::shared_ptr<platform::Mesh>> made[] = {
+        {paint, built.paint}, {glass, built.glass}, {trim, built.trim}};
+    for (const auto& [registered, mesh] : made) {
+      if (auto part = registered.lock()) {
+        part->setGeometry(mesh->vertices(), mesh->indices());
+      }
+    }
+  };
+  const std::pair<std::string_view, std::shared_ptr<platform::Mesh>> named[] = {
+      {kBodySuffix, parts.paint}, {kGlassSuffix, parts.glass}, {kTrimSuffix, parts.trim}};
+  for (const auto& [suffix, mesh] : named) {
     mesh->setName(std::string(name) + std::string(suffix));
+    mesh->buildWhenWanted(buildAll);
     platform::AssetLibrary::add(std::string(platform::Mesh::kAssetKind), mesh);
   }
 }

@@ -4,7 +4,19 @@
 
 namespace platform {
 
+void Mesh::buildWhenWanted(std::function<void(Mesh&)> build) {
+  build_ = std::move(build);
+}
+
+// Built once; the building itself sets the geometry without building again.
+void Mesh::buildNow() const {
+  auto build = std::move(build_);
+  build_ = nullptr;
+  build(const_cast<Mesh&>(*this));
+}
+
 void Mesh::setGeometry(std::vector<Vertex> vertices, std::vector<std::uint32_t> indices) {
+  build_ = nullptr;
   vertices_ = std::move(vertices);
   indices_ = std::move(indices);
   ++shapeVersion_;
@@ -12,6 +24,7 @@ void Mesh::setGeometry(std::vector<Vertex> vertices, std::vector<std::uint32_t> 
 }
 
 void Mesh::append(const std::vector<Vertex>& vertices, const std::vector<std::uint32_t>& indices) {
+  buildIfWanted();
   auto base = static_cast<std::uint32_t>(vertices_.size());
   vertices_.insert(vertices_.end(), vertices.begin(), vertices.end());
   for (std::uint32_t index : indices) {
@@ -31,6 +44,7 @@ void Mesh::moved() {
 }
 
 const Mesh::Bounds& Mesh::bounds() const {
+  buildIfWanted();
   if (!boundsStale_) {
     return bounds_;
   }

@@ -4,6 +4,7 @@
 // renderers as named assets; meshes made in code are registered with AssetLibrary::add.
 
 #include <cstdint>
+#include <functional>
 #include <span>
 #include <string_view>
 #include <vector>
@@ -26,17 +27,30 @@ class Mesh : public Asset {
  public:
   static constexpr std::string_view kAssetKind = "Mesh";
 
-  const std::vector<Vertex>& vertices() const { return vertices_; }
+  // A mesh made in code may be built the first time its geometry is wanted: `build` is then
+  // given the mesh once, to set its geometry, so a run that never looks at it never builds it.
+  void buildWhenWanted(std::function<void(Mesh&)> build);
+
+  const std::vector<Vertex>& vertices() const {
+    buildIfWanted();
+    return vertices_;
+  }
   // Three indices a triangle; seen from the side its normal points to, a triangle runs
   // clockwise (the engine's axes are left-handed).
-  const std::vector<std::uint32_t>& indices() const { return indices_; }
-  std::size_t triangleCount() const { return indices_.size() / 3; }
+  const std::vector<std::uint32_t>& indices() const {
+    buildIfWanted();
+    return indices_;
+  }
+  std::size_t triangleCount() const { return indices().size() / 3; }
 
   void setGeometry(std::vector<Vertex> vertices, std::vector<std::uint32_t> indices);
   // For geometry that moves every frame (particles, tyre marks): the vertices as built, to be
   // rewritten in place, then verticesChanged(). Their number and the triangles stay, so
   // nothing is allocated and only the vertices go to the GPU again.
-  std::span<Vertex> editVertices() { return vertices_; }
+  std::span<Vertex> editVertices() {
+    buildIfWanted();
+    return vertices_;
+  }
   void verticesChanged();
   // Appends a triangle list with its own vertices; indices are relative to `vertices`.
   void append(const std::vector<Vertex>& vertices, const std::vector<std::uint32_t>& indices);
@@ -49,9 +63,15 @@ class Mesh : public Asset {
   Vec3 boundsMin() const { return bounds().min; }
   Vec3 boundsMax() const { return bounds().max; }
 
-  unsigned version() const { return version_; }
+  unsigned version() const {
+    buildIfWanted();
+    return version_;
+  }
   // Changes only with the number of vertices or the triangles, not with vertices moved.
-  unsigned shapeVersion() const { return shapeVersion_; }
+  unsigned shapeVersion() const {
+    buildIfWanted();
+    return shapeVersion_;
+  }
   GpuSlot& gpu() const { return gpu_; }
 
  private:
@@ -63,6 +83,12 @@ class Mesh : public Asset {
   };
   const Bounds& bounds() const;
   void moved();
+  void buildIfWanted() const {
+    if (build_) {
+      buildNow();
+    }
+  }
+  void buildNow() const;
 
   std::vector<Vertex> vertices_;
   std::vector<std::uint32_t> indices_;
@@ -71,6 +97,7 @@ class Mesh : public Asset {
   unsigned version_ = 1;
   unsigned shapeVersion_ = 1;
   mutable GpuSlot gpu_;
+  mutable std::function<void(Mesh&)> build_;
 };
 
 }  // namespace platform
