@@ -42,6 +42,8 @@ void add(std::string_view name, std::shared_ptr<T> asset) {
   AssetLibrary::add(std::string(T::kAssetKind), std::move(asset));
 }
 
+// The surroundings are boxes, slabs and flat cards, matt and out of the car's shadow and lights:
+// lit at their vertices, the same picture for less work a pixel over much of the screen.
 void registerSurroundings() {
   using namespace built_in;
   auto verge = std::make_shared<Material>();
@@ -50,23 +52,27 @@ void registerSurroundings() {
   verge->mainTexture->setAnisoLevel(1);
   verge->textureScale = kGroundRepeats;
   verge->specular = 0;
+  verge->vertexLit = true;
   add(kVergeMaterial, verge);
   auto facade = std::make_shared<Material>();
   facade->mainTexture = makeFacadeTexture();
   facade->specular = kFacadeSpecular;
   add(kFacadeTexture, facade->mainTexture);
+  facade->vertexLit = true;
   add(kFacadeMaterial, facade);
   auto tree = std::make_shared<Material>();
   tree->mainTexture = makeTreeTexture();
   tree->cutout = true;
   tree->specular = 0;
   add(kTreeTexture, tree->mainTexture);
+  tree->vertexLit = true;
   add(kTreeMaterial, tree);
   auto fence = std::make_shared<Material>();
   fence->mainTexture = makeWireFenceTexture();
   fence->cutout = true;
   fence->specular = 0;
   add(kWireFenceTexture, fence->mainTexture);
+  fence->vertexLit = true;
   add(kWireFenceMaterial, fence);
   auto water = std::make_shared<Material>(kWaterColor);
   water->mainTexture = makeWaterNormalTexture();

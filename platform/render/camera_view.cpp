@@ -62,6 +62,9 @@ int surfaceFeaturesOf(const Material& material, bool receivesShadows, float shad
   if (pointLights > 0) {
     features |= kPointLights;
   }
+  if (material.vertexLit && (features & (kSpecular | kShadows | kPointLights | kWater)) == 0) {
+    features |= kVertexLit;
+  }
   return features;
 }
 

@@ -30,7 +30,10 @@ inline constexpr int kPointLights = 8;
 inline constexpr int kCutout = 16;
 // Rippled water; always shiny.
 inline constexpr int kWater = 32;
-inline constexpr int kCombinations = 64;
+// Sun and sky light worked out at the vertices: only without specular, shadows, point lights
+// or water, and only for materials that ask for it (meshes of flat faces).
+inline constexpr int kVertexLit = 64;
+inline constexpr int kCombinations = 128;
 }  // namespace surface_feature
 
 // A plane n·x + d = 0 with `normal` pointing into the volume it bounds.

@@ -58,22 +58,34 @@ constexpr GLint kShadowTextureUnit = 1;
 constexpr int kPlainSurface = 0;
 
 // By surface_feature bit.
-constexpr const char* kSurfaceDefines[] = {"UNLIT",        "SPECULAR", "SHADOWS",
-                                           "POINT_LIGHTS", "CUTOUT",   "WATER"};
+constexpr const char* kSurfaceDefines[] = {"UNLIT",  "SPECULAR", "SHADOWS",   "POINT_LIGHTS",
+                                           "CUTOUT", "WATER",    "VERTEX_LIT"};
 static_assert(kMaxViewPointLights == shaders::kMaxPointLights);
 static_assert(1 << std::size(kSurfaceDefines) == surface_feature::kCombinations);
 
 // An unlit surface ignores every light, so it has one variant only. Water is always shiny and
-// cut-out surfaces never are, so only those pairings are built.
+// cut-out surfaces never are, so only those pairings are built. Light worked out at the
+// vertices is the sun's and the sky's alone.
 bool surfaceVariantBuilt(int variant) {
   using namespace surface_feature;
   if (variant & kUnlit) {
     return variant == kUnlit;
   }
+  if ((variant & kVertexLit) && (variant & (kSpecular | kShadows | kPointLights | kWater))) {
+    return false;
+  }
   if (variant & kWater) {
     return (variant & kCutout) == 0 && (variant & kSpecular) != 0;
   }
   return (variant & kCutout) == 0 || (variant & kSpecular) == 0;
+}
+
+std::string surfaceVertexSource(int variant) {
+  std::string source = "#version 300 es\n";
+  if (variant & surface_feature::kVertexLit) {
+    source += "#define VERTEX_LIT\n";
+  }
+  return source + shaders::kSurfaceVertexBody;
 }
 
 std::string surfaceFragmentSource(int variant) {
@@ -291,7 +303,8 @@ namespace {
 // Links one surface combination and finds its uniforms; false with the driver's words in
 // `error` when it cannot.
 bool linkSurface(GlBackend::Programs::Surface& s, int variant, std::string& error) {
-  s.id = linkProgram(shaders::kSurfaceVertex, surfaceFragmentSource(variant).c_str(), error);
+  s.id = linkProgram(surfaceVertexSource(variant).c_str(), surfaceFragmentSource(variant).c_str(),
+                     error);
   if (!s.id) {
     s.refused = true;
     return false;

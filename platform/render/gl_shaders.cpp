@@ -2,7 +2,8 @@
 
 namespace platform::shaders {
 
-const char* const kSurfaceVertex = R"(#version 300 es
+// No #version line: the renderer puts it first, then the #defines of the variant it builds.
+const char* const kSurfaceVertexBody = R"(
 layout(location = 0) in vec3 aPosition;
 layout(location = 1) in vec3 aNormal;
 layout(location = 2) in vec2 aUv;
@@ -17,6 +18,13 @@ out vec3 vNormal;
 out vec2 vUv;
 out vec4 vColor;
 out vec4 vShadow;
+#ifdef VERTEX_LIT
+uniform vec3 uSunDirection;
+uniform vec3 uSunColor;
+uniform vec3 uAmbientSky;
+uniform vec3 uAmbientGround;
+out vec3 vLight;
+#endif
 void main() {
   vec4 world = uModel * vec4(aPosition, 1.0);
   vWorld = world.xyz;
@@ -24,6 +32,13 @@ void main() {
   vUv = aUv * uTexScaleOffset.xy + uTexScaleOffset.zw;
   vColor = aColor;
   vShadow = uLightViewProj * world;
+#ifdef VERTEX_LIT
+  // The sky and the sun alone light a face the same all over when its normal is the same at
+  // every corner, so the light is worked out at the corners and not again at every pixel.
+  vec3 n = normalize(vNormal);
+  vLight = mix(uAmbientGround, uAmbientSky, n.y * 0.5 + 0.5) +
+           uSunColor * max(dot(n, uSunDirection), 0.0);
+#endif
   gl_Position = uViewProj * world;
 }
 )";
@@ -37,6 +52,9 @@ in vec3 vNormal;
 in vec2 vUv;
 in vec4 vColor;
 in vec4 vShadow;
+#ifdef VERTEX_LIT
+in vec3 vLight;
+#endif
 uniform sampler2D uTexture;
 uniform sampler2DShadow uShadowMap;
 uniform vec4 uColor;
@@ -137,6 +155,9 @@ void main() {
 #ifdef UNLIT
   fragColor = vec4(base.rgb + uEmission, base.a);
 #else
+#ifdef VERTEX_LIT
+  vec3 light = vLight;
+#else
   vec3 n = normalize(vNormal);
   if (!gl_FrontFacing) {
     n = -n;
@@ -162,6 +183,7 @@ void main() {
     float fade = clamp(1.0 - distance / uPointRange[i], 0.0, 1.0);
     light += uPointColor[i] * fade * fade * max(dot(n, toLight / max(distance, 0.0001)), 0.0);
   }
+#endif
 #endif
   vec3 toCamera = uCameraPosition - vWorld;
   vec3 color = linearFromScreen(base.rgb) * light + uEmission;

@@ -6,10 +6,11 @@ namespace platform::shaders {
 
 // Lit and unlit surfaces: the sun with its shadow map, sky and ground ambient light, a few
 // point lights, haze. The fragment stage is built in variants, each with only the parts a
-// surface uses (#define UNLIT, SHADOWS, POINT_LIGHTS, SPECULAR; SOFT_SHADOW_EDGES where a GPU
-// draws): a software rasteriser runs both sides of every branch, so a part switched off by a
-// uniform would still be paid for.
-extern const char* const kSurfaceVertex;
+// surface uses (#define UNLIT, SHADOWS, POINT_LIGHTS, SPECULAR, CUTOUT, WATER, VERTEX_LIT;
+// SOFT_SHADOW_EDGES where a GPU draws): a software rasteriser runs both sides of every branch,
+// so a part switched off by a uniform would still be paid for. VERTEX_LIT also changes the
+// vertex stage, so both stages are built per variant.
+extern const char* const kSurfaceVertexBody;
 extern const char* const kSurfaceFragmentBody;
 // Depth only, from the sun's point of view.
 extern const char* const kShadowVertex;

@@ -15,6 +15,7 @@ void Material::describeFields(FieldVisitor& fields) {
   fields("unlit", unlit);
   fields("transparent", transparent);
   fields("cutout", cutout);
+  fields("vertexLit", vertexLit);
   fields("water", water);
   fields("emission", emission);
   fields("specular", specular);

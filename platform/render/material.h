@@ -51,6 +51,10 @@ class Material : public Asset {
   // ground plan (the scale then counts repeats a metre) and moving with the scroll above; the
   // colour is the water's own, and the sky's haze shows in it at a low angle.
   bool water = false;
+  // Lit once a vertex instead of once a pixel where only the sun and the sky light it (no
+  // specular, shadows or point lights reach it): the same picture for a mesh whose faces are
+  // flat, each with one normal at all its corners, for less work a pixel.
+  bool vertexLit = false;
   // Light the surface gives off itself, added after lighting (brake-light lenses).
   Color emission = Color::black();
   // Shine of the sun's highlight, 0 for matte.

@@ -133,6 +133,48 @@ TEST_F(CameraViewTest, OpaqueGroupsByProgramThenMaterialAndTransparentGoesFarToN
             (std::vector<std::string>{"GlassFar", "GlassMiddle", "GlassNear"}));
 }
 
+// Light worked out at the vertices stands only for the sun's and the sky's: whatever needs the
+// surface's normal at each pixel keeps the program lit per pixel.
+TEST_F(CameraViewTest, AFlatMaterialIsLitAtItsVerticesOnlyWhereSunAndSkyAloneLightIt) {
+  using namespace surface_feature;
+  struct Case {
+    const char* what;
+    float specular;
+    bool cutout, receivesShadows, pointLight;
+    int features;
+  };
+  const Case cases[] = {
+      {"matt, no shadow", 0, false, false, false, kVertexLit},
+      {"cut out, no shadow", 0, true, false, false, kCutout | kVertexLit},
+      {"shiny", 0.2f, false, false, false, kSpecular},
+      {"in shadow", 0, false, true, false, kShadows},
+      {"under a lamp", 0, false, false, true, kPointLights},
+  };
+  for (const Case& c : cases) {
+    Engine local;
+    Camera& eye = local.createObject("Camera").addComponent<Camera>();
+    SceneObject& light = local.createObject("Sun");
+    light.transform().setEulerAngles({50, 0, 0});
+    light.addComponent<Light>(LightType::directional);
+    if (c.pointLight) {
+      SceneObject& lamp = local.createObject("Lamp");
+      lamp.transform().setPosition({0, 1, 10});
+      lamp.addComponent<Light>(LightType::point).setRange(2);
+    }
+    auto flat = std::make_shared<Material>();
+    flat->vertexLit = true;
+    flat->specular = c.specular;
+    flat->cutout = c.cutout;
+    SceneObject& object = local.createObject("Box");
+    object.transform().setPosition({0, 0, 10});
+    object.addComponent<MeshRenderer>(box, flat).setReceiveShadows(c.receivesShadows);
+    CameraView view;
+    view.gather(eye, kShadowMapSize);
+    ASSERT_EQ(view.opaque.size(), 1u) << c.what;
+    EXPECT_EQ(view.opaque[0]->surfaceFeatures, c.features) << c.what;
+  }
+}
+
 TEST_F(CameraViewTest, TheFirstLiveDirectionalLightIsTheSun) {
   sun->setEnabled(false);
   SceneObject& second = engine.createObject("SecondSun");

@@ -4,11 +4,13 @@
 #include <gtest/gtest.h>
 #include <stb_image.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <filesystem>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "platform/core/engine.h"
 #include "platform/core/log.h"
@@ -428,6 +430,41 @@ TEST_F(ScreenshotTest, SmoothedEdgesChangeOnlyTheOutlines) {
     EXPECT_NEAR(a.g, b.g, 0.01f);
     EXPECT_NEAR(a.b, b.b, 0.01f);
   }
+}
+
+// Faces lit at their corners show the same picture as lit at every pixel: the box's sides in
+// sun and in shade, the ground, the haze.
+TEST_F(ScreenshotTest, FlatFacesLitAtTheirVerticesLookTheSameAsLitPerPixel) {
+  buildScene();
+  std::vector<MeshRenderer*> lit;
+  for (const char* name : {"Ground", "Box"}) {
+    MeshRenderer* r = engine->find(name)->getComponent<MeshRenderer>();
+    ASSERT_NE(r, nullptr) << name;
+    r->setReceiveShadows(false);
+    lit.push_back(r);
+  }
+  engine->runFrame();
+  PixelImage perPixel = frame();
+  for (MeshRenderer* r : lit) {
+    auto material = std::make_shared<Material>(*r->material());
+    material->vertexLit = true;
+    r->setMaterial(material);
+  }
+  engine->runFrame();
+  PixelImage perVertex = frame();
+  ASSERT_EQ(perPixel.rgba.size(), perVertex.rgba.size());
+  int differing = 0;
+  float largest = 0;
+  for (int y = 0; y < kHeight; ++y) {
+    for (int x = 0; x < kWidth; ++x) {
+      Color a = perPixel.pixel(x, y);
+      Color b = perVertex.pixel(x, y);
+      float apart = std::max({std::fabs(a.r - b.r), std::fabs(a.g - b.g), std::fabs(a.b - b.b)});
+      largest = std::max(largest, apart);
+      differing += apart > 2.5f / 255.0f;
+    }
+  }
+  EXPECT_EQ(differing, 0) << "largest difference " << largest * 255.0f << " of 255";
 }
 
 // A mirror's picture drawn at the scene's own scale, cleared to the haze at the horizon.
