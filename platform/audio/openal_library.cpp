@@ -1,7 +1,7 @@
 #include "platform/audio/openal_library.h"
 
 #if !defined(__EMSCRIPTEN__)
-#include <dlfcn.h>
+#include "platform/core/shared_library.h"
 #endif
 
 namespace platform {
@@ -13,25 +13,14 @@ constexpr const char* kOpenAlLibraryName = "libopenal.so.1";
 
 OpenAlLibrary load() {
   OpenAlLibrary library;
-  void* handle = dlopen(kOpenAlLibraryName, RTLD_NOW | RTLD_LOCAL);
-  if (!handle) {
-    const char* reason = dlerror();
-    library.error =
-        std::string("cannot load ") + kOpenAlLibraryName + ": " + (reason ? reason : "");
-    return library;
-  }
+  SharedLibrary file(kOpenAlLibraryName);
   bool complete = true;
-#define TIGHT_SPOT_OPENAL_FIND(name)                                        \
-  library.name = reinterpret_cast<decltype(&::name)>(dlsym(handle, #name)); \
-  if (!library.name && complete) {                                          \
-    complete = false;                                                       \
-    library.error = std::string(kOpenAlLibraryName) + " has no " #name;     \
-  }
+#define TIGHT_SPOT_OPENAL_FIND(name) complete = file.find(library.name, #name) && complete;
   TIGHT_SPOT_OPENAL_FUNCTIONS(TIGHT_SPOT_OPENAL_FIND)
 #undef TIGHT_SPOT_OPENAL_FIND
   if (!complete) {
     OpenAlLibrary incomplete;
-    incomplete.error = library.error;
+    incomplete.error = file.error();
     return incomplete;
   }
   library.loaded = true;

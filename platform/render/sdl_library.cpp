@@ -1,7 +1,7 @@
 #include "platform/render/sdl_library.h"
 
 #if !defined(__EMSCRIPTEN__)
-#include <dlfcn.h>
+#include "platform/core/shared_library.h"
 #endif
 
 namespace platform {
@@ -13,24 +13,14 @@ constexpr const char* kSdlLibraryName = "libSDL2-2.0.so.0";
 
 SdlLibrary load() {
   SdlLibrary library;
-  void* handle = dlopen(kSdlLibraryName, RTLD_NOW | RTLD_LOCAL);
-  if (!handle) {
-    const char* reason = dlerror();
-    library.error = std::string("cannot load ") + kSdlLibraryName + ": " + (reason ? reason : "");
-    return library;
-  }
+  SharedLibrary file(kSdlLibraryName);
   bool complete = true;
-#define TIGHT_SPOT_SDL_FIND(name)                                                      \
-  library.name = reinterpret_cast<decltype(&SDL_##name)>(dlsym(handle, "SDL_" #name)); \
-  if (!library.name && complete) {                                                     \
-    complete = false;                                                                  \
-    library.error = std::string(kSdlLibraryName) + " has no SDL_" #name;               \
-  }
+#define TIGHT_SPOT_SDL_FIND(name) complete = file.find(library.name, "SDL_" #name) && complete;
   TIGHT_SPOT_SDL_FUNCTIONS(TIGHT_SPOT_SDL_FIND)
 #undef TIGHT_SPOT_SDL_FIND
   if (!complete) {
     SdlLibrary incomplete;
-    incomplete.error = library.error;
+    incomplete.error = file.error();
     return incomplete;
   }
   library.loaded = true;
