@@ -22,14 +22,6 @@ constexpr Color kSpotFrameColor{1.0f, 0.84f, 0.12f, 1.0f};
 constexpr Color kSpotFloorColor{0.35f, 0.9f, 0.4f, 0.28f};
 constexpr Color kConcreteColor{0.74f, 0.72f, 0.68f, 1.0f};
 
-float random01(std::uint32_t x, std::uint32_t y, std::uint32_t seed) {
-  return texture_noise::random01(x, y, seed);
-}
-
-float tilingNoise(float u, float v, int cells, std::uint32_t seed) {
-  return texture_noise::tiling(u, v, cells, seed);
-}
-
 Color scaled(Color c, float factor) {
   return {c.r * factor, c.g * factor, c.b * factor, c.a};
 }
@@ -42,10 +34,9 @@ std::shared_ptr<Texture> makeAsphaltTexture(int size) {
       for (int x = 0; x < size; ++x) {
         float u = static_cast<float>(x) / static_cast<float>(size);
         float v = static_cast<float>(y) / static_cast<float>(size);
-        float patches = tilingNoise(u, v, 4, kAsphaltSeed) * 0.6f +
-                        tilingNoise(u, v, 16, kAsphaltSeed + 1) * 0.4f;
-        float grit = random01(static_cast<std::uint32_t>(x), static_cast<std::uint32_t>(y),
-                              kAsphaltSeed + 2);
+        float patches = texture_noise::tiling(u, v, 4, kAsphaltSeed) * 0.6f +
+                        texture_noise::tiling(u, v, 16, kAsphaltSeed + 1) * 0.4f;
+        float grit = texture_noise::random01(x, y, kAsphaltSeed + 2);
         float brightness = 0.85f + patches * 0.25f + (grit - 0.5f) * 0.22f;
         // A few light stones in the mix.
         if (grit > 0.985f) {
@@ -70,8 +61,8 @@ std::shared_ptr<Texture> makePaintedLineTexture(int width, int height) {
         float across = std::fabs((static_cast<float>(x) + 0.5f) / static_cast<float>(width) - 0.5f);
         float coverage = mathf::clamp01((halfStripe + edge - across) / edge);
         float v = static_cast<float>(y) / static_cast<float>(height);
-        float wear =
-            tilingNoise(static_cast<float>(x) / static_cast<float>(width), v, 8, kPaintSeed);
+        float wear = texture_noise::tiling(static_cast<float>(x) / static_cast<float>(width), v, 8,
+                                           kPaintSeed);
         float alpha = coverage * mathf::clamp01(0.75f + wear * 0.5f);
         Color paint = kPaintColor;
         paint.a = alpha;
@@ -91,8 +82,7 @@ std::shared_ptr<Texture> makeParkingSpotTexture(int width, int height) {
       for (int x = 0; x < width; ++x) {
         float fromEdge = std::min({static_cast<float>(x), static_cast<float>(width - 1 - x),
                                    static_cast<float>(y), static_cast<float>(height - 1 - y)});
-        float wear =
-            random01(static_cast<std::uint32_t>(x), static_cast<std::uint32_t>(y), kSpotSeed);
+        float wear = texture_noise::random01(x, y, kSpotSeed);
         if (fromEdge < frame) {
           Color paint = scaled(kSpotFrameColor, 0.92f + wear * 0.08f);
           paint.a = 1.0f;
@@ -120,11 +110,10 @@ std::shared_ptr<Texture> makeGroundDetailTexture(int size) {
       for (int x = 0; x < size; ++x) {
         float u = static_cast<float>(x) / static_cast<float>(size);
         float v = static_cast<float>(y) / static_cast<float>(size);
-        float clumps = tilingNoise(u, v, 6, kGroundSeed) * 0.5f +
-                       tilingNoise(u, v, 24, kGroundSeed + 1) * 0.3f +
-                       tilingNoise(u, v, 64, kGroundSeed + 2) * 0.2f;
-        float speck =
-            random01(static_cast<std::uint32_t>(x), static_cast<std::uint32_t>(y), kGroundSeed + 3);
+        float clumps = texture_noise::tiling(u, v, 6, kGroundSeed) * 0.5f +
+                       texture_noise::tiling(u, v, 24, kGroundSeed + 1) * 0.3f +
+                       texture_noise::tiling(u, v, 64, kGroundSeed + 2) * 0.2f;
+        float speck = texture_noise::random01(x, y, kGroundSeed + 3);
         float brightness = 0.78f + clumps * 0.26f + (speck - 0.5f) * 0.1f;
         picture.setPixel(x, y, {brightness, brightness, brightness, 1.0f});
       }
@@ -142,10 +131,9 @@ std::shared_ptr<Texture> makeConcreteTexture(int size) {
       for (int x = 0; x < size; ++x) {
         float u = static_cast<float>(x) / static_cast<float>(size);
         float v = static_cast<float>(y) / static_cast<float>(size);
-        float stains = tilingNoise(u, v, 5, kConcreteSeed) * 0.6f +
-                       tilingNoise(u, v, 20, kConcreteSeed + 1) * 0.4f;
-        float grit = random01(static_cast<std::uint32_t>(x), static_cast<std::uint32_t>(y),
-                              kConcreteSeed + 2);
+        float stains = texture_noise::tiling(u, v, 5, kConcreteSeed) * 0.6f +
+                       texture_noise::tiling(u, v, 20, kConcreteSeed + 1) * 0.4f;
+        float grit = texture_noise::random01(x, y, kConcreteSeed + 2);
         // Rain and tyres darken the foot of a wall; each pour leaves a faint line.
         float foot = 1.0f - 0.22f * mathf::clamp01(1.0f - v * 3.0f);
         float pour = std::fmod(v * 4.0f, 1.0f) < 0.03f ? 0.9f : 1.0f;
