@@ -366,6 +366,9 @@ struct GlBackend::Scene {
   GLuint shadowFramebuffer = 0;
   // Bound over a texture's own sampling for materials that ask for it filtered.
   GLuint filteredSampler = 0;
+  // Takes the scene's picture texel for texel onto a screen of its own size: filtered, the
+  // rasteriser's rounding of where a pixel samples would blend each texel with its neighbours.
+  GLuint exactSampler = 0;
   // The map's side as made, and as this frame's screen wants it.
   int shadowSize = 0;
   int wantedShadowSize = kSmallestShadowMapSize;
@@ -429,8 +432,10 @@ struct GlBackend::Scene {
     bool used = false;
     bool clearPending = false;
   } scaled;
-  // Samples a pixel of the window's own framebuffer, asked at the first frame.
+  // Samples a pixel of the window's own framebuffer, and its depth bits, asked at the first
+  // frame.
   GLint screenSamples = -1;
+  GLint screenDepthBits = 0;
   bool softwareRasteriser = glSoftwareRasteriser();
 
   ~Scene() {
@@ -443,6 +448,7 @@ struct GlBackend::Scene {
     glDeleteTextures(1, &shadowTexture);
     glDeleteFramebuffers(1, &shadowFramebuffer);
     glDeleteSamplers(1, &filteredSampler);
+    glDeleteSamplers(1, &exactSampler);
     *contextAlive = false;
   }
 
@@ -987,6 +993,11 @@ std::unique_ptr<GlBackend> GlBackend::create(std::string& error) {
   glSamplerParameteri(scene.filteredSampler, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
   glSamplerParameteri(scene.filteredSampler, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
   glSamplerParameteri(scene.filteredSampler, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+  glGenSamplers(1, &scene.exactSampler);
+  glSamplerParameteri(scene.exactSampler, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+  glSamplerParameteri(scene.exactSampler, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+  glSamplerParameteri(scene.exactSampler, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+  glSamplerParameteri(scene.exactSampler, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
 
   if (!scene.makeShadowMap(kSmallestShadowMapSize)) {
     error = "the shadow map cannot be drawn into on this driver";
@@ -1013,6 +1024,7 @@ void GlBackend::beginFrame(int screenWidth, int screenHeight, bool clearScreen, 
   if (scene.screenSamples < 0) {
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
     glGetIntegerv(GL_SAMPLES, &scene.screenSamples);
+    glGetIntegerv(GL_DEPTH_BITS, &scene.screenDepthBits);
   }
   // A multisampled screen cannot be the target of a stretching copy (GL ES 3 refuses it), so
   // it is always drawn at its full resolution, and its samples already smooth the edges. On
@@ -1024,7 +1036,9 @@ void GlBackend::beginFrame(int screenWidth, int screenHeight, bool clearScreen, 
   scene.scaled.smoothed =
       !multisampled && (!scene.softwareRasteriser || roomToSmooth) && edgeSmoothingLinked();
   const float drawnScale = scaled ? scale : 1.0f;
-  const bool aside = scaled || scene.scaled.smoothed;
+  // A screen without a depth buffer of its own is given the scene drawn aside even at full
+  // resolution.
+  const bool aside = scaled || scene.scaled.smoothed || scene.screenDepthBits == 0;
   scene.scaled.wantedWidth =
       aside ? std::max(1, static_cast<int>(std::lround(scene.screenWidth * drawnScale))) : 0;
   scene.scaled.wantedHeight =
@@ -1259,7 +1273,7 @@ bool GlBackend::readPixels(const RenderTexture* target, PixelImage& image) {
   return glGetError() == GL_NO_ERROR;
 }
 
-// Stretches the scene drawn at a lower resolution over the whole screen.
+// Puts the scene drawn aside onto the screen, stretched when it was drawn at a lower resolution.
 void GlBackend::endScene() {
   Scene& scene = *scene_;
   // From here on the screen itself is drawn on.
@@ -1297,10 +1311,11 @@ void GlBackend::endScene() {
   glUniform4f(programs_->copy.color, 1, 1, 1, 1);
   glActiveTexture(GL_TEXTURE0 + kSurfaceTextureUnit);
   glBindTexture(GL_TEXTURE_2D, stretchedFrom);
-  glBindSampler(kSurfaceTextureUnit, 0);
+  glBindSampler(kSurfaceTextureUnit, stretched ? 0 : scene.exactSampler);
   glBindVertexArray(scene.emptyVao);
   glDrawArrays(GL_TRIANGLES, 0, 3);
   glBindVertexArray(0);
+  glBindSampler(kSurfaceTextureUnit, 0);
   glDepthMask(GL_TRUE);
 }
 
