@@ -732,6 +732,7 @@ struct GlBackend::Scene {
     }
     applySampling(*texture, mips);
     slot.uploadedVersion = texture->version();
+    texture->releasePaintedPixels();
     return made->texture;
   }
 
