@@ -174,6 +174,10 @@ platform::WindowOptions windowOptions(const app::Options& options) {
     window.width = options.windowed->width;
     window.height = options.windowed->height;
   }
+  // Pinned at full resolution, by the player or as a scripted run's fixed scale, the scene is
+  // drawn straight onto the window; following the frame time, it is drawn aside.
+  const bool scripted = !options.inputsPath.empty() || !options.screenshotPath.empty();
+  window.sceneDrawnOnWindow = options.renderScale ? *options.renderScale >= 1.0f : scripted;
   return window;
 }
 

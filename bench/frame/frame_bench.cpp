@@ -32,6 +32,8 @@ namespace {
 constexpr int kWidth = 1280;
 constexpr int kHeight = 720;
 constexpr int kMeasuredFrames = 360;
+// The argument that pins the scene at the window's full resolution, drawn straight onto it.
+constexpr int kFullScalePercent = 100;
 constexpr const char* kFirstFrameLine = "First frame presented";
 
 void offscreenWhenNoDisplay() {
@@ -67,6 +69,7 @@ void LevelOneRenderedFrameWhileDriving(benchmark::State& state) {
   options.width = kWidth;
   options.height = kHeight;
   options.vsync = false;
+  options.sceneDrawnOnWindow = state.range(0) == kFullScalePercent;
   std::string error;
   auto window = platform::Window::open(options, error);
   if (!window) {
@@ -123,7 +126,7 @@ void LevelOneRenderedFrameWhileDriving(benchmark::State& state) {
   state.counters["render_scale"] = renderer->renderScale().value();
 }
 BENCHMARK(LevelOneRenderedFrameWhileDriving)
-    ->Arg(100)
+    ->Arg(kFullScalePercent)
     ->Arg(50)
     ->Arg(0)
     ->Iterations(kMeasuredFrames)

@@ -25,18 +25,18 @@ RawEventListener& rawListener() {
   return listener;
 }
 
-void setContextAttributes(int multisamples) {
+void setContextAttributes(int multisamples, bool sceneDrawnOnWindow) {
   const bool multisampled = multisamples > 1;
   sdl().GL_ResetAttributes();
   sdl().GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_ES);
   sdl().GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, kGlMajorVersion);
   sdl().GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, kGlMinorVersion);
   sdl().GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
-  // Only a multisampled screen has the scene drawn straight onto it. Every other screen gets
-  // the scene as a finished picture, drawn aside with its own depth buffer, and then the
-  // interface, which tests no depth. A depth buffer the size of the screen would be memory
-  // that nothing uses.
-  sdl().GL_SetAttribute(SDL_GL_DEPTH_SIZE, multisampled ? kDepthBits : 0);
+  // Only a multisampled screen, or one the scene is pinned at full resolution on, has the scene
+  // drawn straight onto it. Every other screen gets the scene as a finished picture, drawn
+  // aside with its own depth buffer, and then the interface, which tests no depth: a depth
+  // buffer the size of the screen would be memory that nothing uses.
+  sdl().GL_SetAttribute(SDL_GL_DEPTH_SIZE, multisampled || sceneDrawnOnWindow ? kDepthBits : 0);
   sdl().GL_SetAttribute(SDL_GL_STENCIL_SIZE, 0);
   sdl().GL_SetAttribute(SDL_GL_MULTISAMPLEBUFFERS, multisampled ? 1 : 0);
   sdl().GL_SetAttribute(SDL_GL_MULTISAMPLESAMPLES, multisampled ? multisamples : 0);
@@ -66,8 +66,8 @@ struct Window::State {
 
   // Makes the window and its context with `samples` a pixel; on failure leaves both unset.
   bool makeWindow(const std::string& title, int width, int height, Uint32 flags, int samples,
-                  std::string& error) {
-    setContextAttributes(samples);
+                  bool sceneDrawnOnWindow, std::string& error) {
+    setContextAttributes(samples, sceneDrawnOnWindow);
     window = sdl().CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
                                 width, height, flags);
     context = window ? sdl().GL_CreateContext(window) : nullptr;
@@ -136,7 +136,8 @@ std::unique_ptr<Window> Window::open(const WindowOptions& options, std::string& 
   // of each frame; there the window goes without it. The window is made without it first: on a
   // software rasteriser, where making a context costs the most, that one is kept, and only a
   // real GPU gets a second one with the samples asked for.
-  if (!state->makeWindow(options.title, width, height, flags, 0, error)) {
+  if (!state->makeWindow(options.title, width, height, flags, 0, options.sceneDrawnOnWindow,
+                         error)) {
     return nullptr;
   }
 #if defined(__EMSCRIPTEN__)
@@ -153,7 +154,8 @@ std::unique_ptr<Window> Window::open(const WindowOptions& options, std::string& 
     SDL_Window* plainWindow = state->window;
     SDL_GLContext plainContext = state->context;
     std::string refused;
-    if (state->makeWindow(options.title, width, height, flags, options.multisamples, refused)) {
+    if (state->makeWindow(options.title, width, height, flags, options.multisamples,
+                          options.sceneDrawnOnWindow, refused)) {
       sdl().GL_DeleteContext(plainContext);
       sdl().DestroyWindow(plainWindow);
     } else {

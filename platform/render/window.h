@@ -28,6 +28,10 @@ struct WindowOptions {
   bool vsync = true;
   // Samples a pixel; 0 or 1 turns multisampling off. Without driver support it is off anyway.
   int multisamples = 4;
+  // The 3D scene is pinned at the window's full resolution and drawn straight onto it, so the
+  // window needs a depth buffer of its own. Otherwise it gets one only when multisampled: the
+  // scene reaches it as a picture drawn aside, with the depth buffer of that picture's size.
+  bool sceneDrawnOnWindow = false;
 };
 
 enum class SwapMode { immediate, vsync, adaptive };
