@@ -35,12 +35,6 @@ Vec3 Vec3::projectOnPlane(Vec3 v, Vec3 planeNormal) {
   return v - project(v, planeNormal);
 }
 
-Color Color::lerp(Color a, Color b, float t) {
-  t = mathf::clamp01(t);
-  return {a.r + (b.r - a.r) * t, a.g + (b.g - a.g) * t, a.b + (b.b - a.b) * t,
-          a.a + (b.a - a.a) * t};
-}
-
 Quat Quat::angleAxis(float degrees, Vec3 axis) {
   Vec3 n = axis.normalized();
   float half = degrees * kDegToRad * 0.5f;

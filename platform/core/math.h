@@ -91,6 +91,7 @@ struct Color {
   static constexpr Color black() { return {0, 0, 0, 1}; }
   static constexpr Color clear() { return {0, 0, 0, 0}; }
   constexpr bool operator==(const Color&) const = default;
+  // Inline: the textures painted in code call it for every pixel.
   static Color lerp(Color a, Color b, float t);
 };
 
@@ -166,5 +167,11 @@ inline float sign(float v) {
 }
 
 }  // namespace mathf
+
+inline Color Color::lerp(Color a, Color b, float t) {
+  t = mathf::clamp01(t);
+  return {a.r + (b.r - a.r) * t, a.g + (b.g - a.g) * t, a.b + (b.b - a.b) * t,
+          a.a + (b.a - a.a) * t};
+}
 
 }  // namespace platform

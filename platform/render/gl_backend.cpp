@@ -54,8 +54,6 @@ constexpr GLint kSurfaceTextureUnit = 0;
 constexpr int kSkyDomeRings = 24;
 constexpr int kSkyDomeSegments = 48;
 constexpr GLint kShadowTextureUnit = 1;
-// Lit, with no other feature: the combination linked when the renderer is made.
-constexpr int kPlainSurface = 0;
 
 // By surface_feature bit.
 constexpr const char* kSurfaceDefines[] = {"UNLIT",  "SPECULAR", "SHADOWS",   "POINT_LIGHTS",
@@ -261,22 +259,60 @@ struct GlBackend::Programs {
   };
   // By surface_feature bits; id 0 where the combination is not built.
   std::array<Surface, surface_feature::kCombinations> surfaces{};
+  // Each linked the first time it is drawn with (see `linkedWhenFirstUsed`): a scene has either
+  // the gradient sky or a panorama, and a program held by a software rasteriser costs close to
+  // a megabyte.
   struct Shadow {
+    static constexpr const char* kDraws = "shadows";
     GLuint id = 0;
+    bool tried = false;
     GLint model, lightViewProj;
+    void findUniforms() {
+      model = glGetUniformLocation(id, "uModel");
+      lightViewProj = glGetUniformLocation(id, "uLightViewProj");
+    }
   } shadow;
   struct Sky {
+    static constexpr const char* kDraws = "the sky's gradient";
     GLuint id = 0;
+    bool tried = false;
     GLint cameraRotation, viewTangents, topColor, horizonColor, groundColor, sunDirection, sunColor,
         sunCosine;
+    void findUniforms() {
+      cameraRotation = glGetUniformLocation(id, "uCameraRotation");
+      viewTangents = glGetUniformLocation(id, "uViewTangents");
+      topColor = glGetUniformLocation(id, "uTopColor");
+      horizonColor = glGetUniformLocation(id, "uHorizonColor");
+      groundColor = glGetUniformLocation(id, "uGroundColor");
+      sunDirection = glGetUniformLocation(id, "uSunDirection");
+      sunColor = glGetUniformLocation(id, "uSunColor");
+      sunCosine = glGetUniformLocation(id, "uSunCosine");
+    }
   } sky;
   struct Panorama {
+    static constexpr const char* kDraws = "sky panoramas";
     GLuint id = 0;
+    bool tried = false;
     GLint viewProj, texture, yaw;
+    void findUniforms() {
+      viewProj = glGetUniformLocation(id, "uViewProj");
+      texture = glGetUniformLocation(id, "uPanorama");
+      yaw = glGetUniformLocation(id, "uYaw");
+      glUseProgram(id);
+      glUniform1i(texture, kSurfaceTextureUnit);
+    }
   } panorama;
   struct Copy {
+    static constexpr const char* kDraws = "copies and the scene's stretch";
     GLuint id = 0;
+    bool tried = false;
     GLint texture, color;
+    void findUniforms() {
+      texture = glGetUniformLocation(id, "uTexture");
+      color = glGetUniformLocation(id, "uColor");
+      glUseProgram(id);
+      glUniform1i(texture, kSurfaceTextureUnit);
+    }
   } copy;
   // Linked the first time a frame is to be smoothed; 0 where the driver would not build it,
   // and the scene then reaches the screen as drawn.
@@ -299,6 +335,22 @@ struct GlBackend::Programs {
 };
 
 namespace {
+
+// Links `program` the first time it is drawn with; false, said once, when the driver refuses it.
+template <typename Program>
+bool linkedWhenFirstUsed(Program& program, const char* vertexSource, const char* fragmentSource) {
+  if (!program.tried) {
+    program.tried = true;
+    std::string error;
+    program.id = linkProgram(vertexSource, fragmentSource, error);
+    if (program.id) {
+      program.findUniforms();
+    } else {
+      Log::error(std::string(Program::kDraws) + " are not drawn: " + error);
+    }
+  }
+  return program.id != 0;
+}
 
 // Links one surface combination and finds its uniforms; false with the driver's words in
 // `error` when it cannot.
@@ -366,6 +418,9 @@ struct GlBackend::Scene {
   GLuint shadowFramebuffer = 0;
   // Bound over a texture's own sampling for materials that ask for it filtered.
   GLuint filteredSampler = 0;
+  // Takes the scene's picture texel for texel onto a screen of its own size: filtered, the
+  // rasteriser's rounding of where a pixel samples would blend each texel with its neighbours.
+  GLuint exactSampler = 0;
   // The map's side as made, and as this frame's screen wants it.
   int shadowSize = 0;
   int wantedShadowSize = kSmallestShadowMapSize;
@@ -429,8 +484,10 @@ struct GlBackend::Scene {
     bool used = false;
     bool clearPending = false;
   } scaled;
-  // Samples a pixel of the window's own framebuffer, asked at the first frame.
+  // Samples a pixel of the window's own framebuffer, and its depth bits, asked at the first
+  // frame.
   GLint screenSamples = -1;
+  GLint screenDepthBits = 0;
   bool softwareRasteriser = glSoftwareRasteriser();
 
   ~Scene() {
@@ -443,6 +500,7 @@ struct GlBackend::Scene {
     glDeleteTextures(1, &shadowTexture);
     glDeleteFramebuffers(1, &shadowFramebuffer);
     glDeleteSamplers(1, &filteredSampler);
+    glDeleteSamplers(1, &exactSampler);
     *contextAlive = false;
   }
 
@@ -674,6 +732,7 @@ struct GlBackend::Scene {
     }
     applySampling(*texture, mips);
     slot.uploadedVersion = texture->version();
+    texture->releasePaintedPixels();
     return made->texture;
   }
 
@@ -945,44 +1004,13 @@ GlBackend::~GlBackend() {
 std::unique_ptr<GlBackend> GlBackend::create(std::string& error) {
   std::unique_ptr<GlBackend> backend(new GlBackend());
   backend->programs_ = std::make_unique<Programs>();
-  Programs& p = *backend->programs_;
 
-  // Only the plainest surface is linked here, to know the driver takes the shader at all; each
-  // other combination is linked when something is first drawn with it. Linking all of them up
-  // front held a tenth of a second of the start and tens of megabytes a scene never used.
-  bool built = linkSurface(p.surfaces[kPlainSurface], kPlainSurface, error);
-  p.shadow.id = built ? linkProgram(shaders::kShadowVertex, shaders::kShadowFragment, error) : 0;
-  p.sky.id = p.shadow.id ? linkProgram(shaders::kSkyVertex, shaders::kSkyFragment, error) : 0;
-  p.panorama.id =
-      p.sky.id ? linkProgram(shaders::kSkyDomeVertex, shaders::kSkyPanoramaFragment, error) : 0;
-  p.copy.id =
-      p.panorama.id ? linkProgram(shaders::kFullScreenVertex, shaders::kCopyFragment, error) : 0;
-  if (!p.copy.id) {
-    return nullptr;
-  }
-  p.shadow.model = glGetUniformLocation(p.shadow.id, "uModel");
-  p.shadow.lightViewProj = glGetUniformLocation(p.shadow.id, "uLightViewProj");
-  auto skyUniform = [&](const char* name) { return glGetUniformLocation(p.sky.id, name); };
-  p.sky.cameraRotation = skyUniform("uCameraRotation");
-  p.sky.viewTangents = skyUniform("uViewTangents");
-  p.sky.topColor = skyUniform("uTopColor");
-  p.sky.horizonColor = skyUniform("uHorizonColor");
-  p.sky.groundColor = skyUniform("uGroundColor");
-  p.sky.sunDirection = skyUniform("uSunDirection");
-  p.sky.sunColor = skyUniform("uSunColor");
-  p.sky.sunCosine = skyUniform("uSunCosine");
-  p.panorama.viewProj = glGetUniformLocation(p.panorama.id, "uViewProj");
-  p.panorama.texture = glGetUniformLocation(p.panorama.id, "uPanorama");
-  p.panorama.yaw = glGetUniformLocation(p.panorama.id, "uYaw");
-  glUseProgram(p.panorama.id);
-  glUniform1i(p.panorama.texture, kSurfaceTextureUnit);
-  p.copy.texture = glGetUniformLocation(p.copy.id, "uTexture");
-  p.copy.color = glGetUniformLocation(p.copy.id, "uColor");
-
-  glUseProgram(p.copy.id);
-  glUniform1i(p.copy.texture, kSurfaceTextureUnit);
-  glUseProgram(0);
-
+  // No program is linked here. Each is linked when something is first drawn with it, so a
+  // scene holds only what it draws: linking every surface combination up front held a tenth of
+  // a second of the start and tens of megabytes a scene never used, and the plainest surface,
+  // once linked here only to try the driver, is one many scenes never draw. An OpenGL ES 3.0
+  // context takes its shading language; a program a driver still refuses is named in the log
+  // when first wanted, and what it draws is left out.
   backend->scene_ = std::make_unique<Scene>();
   Scene& scene = *backend->scene_;
   glGenVertexArrays(1, &scene.emptyVao);
@@ -998,6 +1026,11 @@ std::unique_ptr<GlBackend> GlBackend::create(std::string& error) {
   glSamplerParameteri(scene.filteredSampler, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
   glSamplerParameteri(scene.filteredSampler, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
   glSamplerParameteri(scene.filteredSampler, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+  glGenSamplers(1, &scene.exactSampler);
+  glSamplerParameteri(scene.exactSampler, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+  glSamplerParameteri(scene.exactSampler, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+  glSamplerParameteri(scene.exactSampler, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+  glSamplerParameteri(scene.exactSampler, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
 
   if (!scene.makeShadowMap(kSmallestShadowMapSize)) {
     error = "the shadow map cannot be drawn into on this driver";
@@ -1024,6 +1057,7 @@ void GlBackend::beginFrame(int screenWidth, int screenHeight, bool clearScreen, 
   if (scene.screenSamples < 0) {
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
     glGetIntegerv(GL_SAMPLES, &scene.screenSamples);
+    glGetIntegerv(GL_DEPTH_BITS, &scene.screenDepthBits);
   }
   // A multisampled screen cannot be the target of a stretching copy (GL ES 3 refuses it), so
   // it is always drawn at its full resolution, and its samples already smooth the edges. On
@@ -1035,7 +1069,9 @@ void GlBackend::beginFrame(int screenWidth, int screenHeight, bool clearScreen, 
   scene.scaled.smoothed =
       !multisampled && (!scene.softwareRasteriser || roomToSmooth) && edgeSmoothingLinked();
   const float drawnScale = scaled ? scale : 1.0f;
-  const bool aside = scaled || scene.scaled.smoothed;
+  // A screen without a depth buffer of its own is given the scene drawn aside even at full
+  // resolution.
+  const bool aside = scaled || scene.scaled.smoothed || scene.screenDepthBits == 0;
   scene.scaled.wantedWidth =
       aside ? std::max(1, static_cast<int>(std::lround(scene.screenWidth * drawnScale))) : 0;
   scene.scaled.wantedHeight =
@@ -1077,6 +1113,9 @@ void GlBackend::drawCamera(const Camera& camera, RenderStats& stats) {
 void GlBackend::drawShadowMap(const CameraView& view, RenderStats& stats) {
   Scene& scene = *scene_;
   const Programs::Shadow& shadow = programs_->shadow;
+  if (!linkedWhenFirstUsed(programs_->shadow, shaders::kShadowVertex, shaders::kShadowFragment)) {
+    return;
+  }
   if (scene.shadowSize != scene.wantedShadowSize && !scene.makeShadowMap(scene.wantedShadowSize)) {
     Log::error("A shadow map of " + std::to_string(scene.wantedShadowSize) +
                " texels a side cannot be drawn into on this driver");
@@ -1179,6 +1218,14 @@ void GlBackend::clearFor(const Camera& camera, const CameraView& view) {
 void GlBackend::drawSky(const Camera& camera, const CameraView& view) {
   const Programs::Sky& sky = programs_->sky;
   const EnvironmentSettings& environment = view.environment;
+  const bool linked =
+      environment.skyTexture
+          ? linkedWhenFirstUsed(programs_->panorama, shaders::kSkyDomeVertex,
+                                shaders::kSkyPanoramaFragment)
+          : linkedWhenFirstUsed(programs_->sky, shaders::kSkyVertex, shaders::kSkyFragment);
+  if (!linked) {
+    return;
+  }
   glEnable(GL_DEPTH_TEST);
   glDepthFunc(GL_LEQUAL);
   glDepthMask(GL_FALSE);
@@ -1225,7 +1272,7 @@ void GlBackend::drawPanorama(const Texture& panorama, float yawDegrees, const Ma
 
 void GlBackend::blit(const Texture* source, RenderTexture* destination, const Material* material) {
   Scene& scene = *scene_;
-  if (!source || source == destination) {
+  if (!source || source == destination || !copyLinked()) {
     return;
   }
   int width = 0;
@@ -1270,7 +1317,7 @@ bool GlBackend::readPixels(const RenderTexture* target, PixelImage& image) {
   return glGetError() == GL_NO_ERROR;
 }
 
-// Stretches the scene drawn at a lower resolution over the whole screen.
+// Puts the scene drawn aside onto the screen, stretched when it was drawn at a lower resolution.
 void GlBackend::endScene() {
   Scene& scene = *scene_;
   // From here on the screen itself is drawn on.
@@ -1298,6 +1345,9 @@ void GlBackend::endScene() {
   }
   // Stretched by drawing it as a texture: a software rasteriser's framebuffer blit compiles
   // shaders of its own for the first frame, and a multisampled window cannot be blitted into.
+  if (!copyLinked()) {
+    return;
+  }
   glBindFramebuffer(GL_FRAMEBUFFER, 0);
   glViewport(0, 0, scene.screenWidth, scene.screenHeight);
   glDisable(GL_DEPTH_TEST);
@@ -1308,11 +1358,16 @@ void GlBackend::endScene() {
   glUniform4f(programs_->copy.color, 1, 1, 1, 1);
   glActiveTexture(GL_TEXTURE0 + kSurfaceTextureUnit);
   glBindTexture(GL_TEXTURE_2D, stretchedFrom);
-  glBindSampler(kSurfaceTextureUnit, 0);
+  glBindSampler(kSurfaceTextureUnit, stretched ? 0 : scene.exactSampler);
   glBindVertexArray(scene.emptyVao);
   glDrawArrays(GL_TRIANGLES, 0, 3);
   glBindVertexArray(0);
+  glBindSampler(kSurfaceTextureUnit, 0);
   glDepthMask(GL_TRUE);
+}
+
+bool GlBackend::copyLinked() {
+  return linkedWhenFirstUsed(programs_->copy, shaders::kFullScreenVertex, shaders::kCopyFragment);
 }
 
 bool GlBackend::edgeSmoothingLinked() {

@@ -52,7 +52,9 @@ class GlBackend {
   void clearFor(const Camera& camera, const CameraView& view);
   void drawSky(const Camera& camera, const CameraView& view);
   void drawPanorama(const Texture& panorama, float yawDegrees, const Mat4& viewProj);
-  // Whether the edge smoothing's program is there, linking it the first time it is asked for.
+  // Whether the copying and the edge smoothing's programs are there, linking each the first time
+  // it is asked for.
+  bool copyLinked();
   bool edgeSmoothingLinked();
   // Draws the `width`×`height` texture `picture` into the bound framebuffer, edges smoothed.
   void smoothEdges(unsigned picture, int width, int height);

@@ -25,12 +25,20 @@ Texture::Texture(int width, int height, Color fill)
 Texture::Texture(int width, int height, std::function<void(Texture&)> paint)
     : width_(std::max(width, 1)), height_(std::max(height, 1)), paint_(std::move(paint)) {}
 
-// The picture is painted once; the painting itself sets pixels without painting again.
+// The painting itself sets pixels without painting again.
 void Texture::paintNow() const {
-  auto paint = std::move(paint_);
-  paint_ = nullptr;
+  painted_ = true;
+  painting_ = true;
   pixels_.assign(static_cast<std::size_t>(width_) * static_cast<std::size_t>(height_) * 4, 0);
-  paint(const_cast<Texture&>(*this));
+  paint_(const_cast<Texture&>(*this));
+  painting_ = false;
+}
+
+void Texture::releasePaintedPixels() const {
+  if (paint_ && painted_ && !drawnOn_) {
+    std::vector<std::uint8_t>().swap(pixels_);
+    painted_ = false;
+  }
 }
 
 void Texture::setPixel(int x, int y, Color color) {
@@ -38,6 +46,7 @@ void Texture::setPixel(int x, int y, Color color) {
   if (x < 0 || y < 0 || x >= width_ || y >= height_ || pixels_.empty()) {
     return;
   }
+  drawnOn_ = drawnOn_ || !painting_;
   std::size_t at = (static_cast<std::size_t>(y) * static_cast<std::size_t>(width_) +
                     static_cast<std::size_t>(x)) *
                    4;

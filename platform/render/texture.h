@@ -27,7 +27,8 @@ class Texture : public Asset {
   // A picture of `width` × `height` pixels, all of `fill`.
   Texture(int width, int height, Color fill = Color::white());
   // A picture of `width` × `height` pixels that `paint` draws the first time they are wanted
-  // (read, drawn on or shown), so a run that never shows it never spends the time.
+  // (read, drawn on or shown), so a run that never shows it never spends the time. `paint`
+  // draws the same picture every time it is called.
   Texture(int width, int height, std::function<void(Texture&)> paint);
   ~Texture() override = default;
 
@@ -43,6 +44,11 @@ class Texture : public Asset {
   Color pixel(int x, int y) const;
   // Call after changing pixels so the next frame shows the change.
   void apply() { ++version_; }
+  // Called once the picture is on the graphics card. A painted picture that nothing has drawn
+  // on since lets go of its pixels, and is painted again if they are ever wanted: the card's
+  // copy is the one shown, and a second one in memory would only wait for a lost context.
+  void releasePaintedPixels() const;
+  bool holdsPixels() const { return !pixels_.empty(); }
 
   FilterMode filterMode() const { return filterMode_; }
   void setFilterMode(FilterMode mode) { filterMode_ = mode; }
@@ -65,14 +71,19 @@ class Texture : public Asset {
 
  private:
   void paintIfWanted() const {
-    if (paint_) {
+    if (paint_ && !painted_) {
       paintNow();
     }
   }
   void paintNow() const;
 
   mutable std::vector<std::uint8_t> pixels_;
-  mutable std::function<void(Texture&)> paint_;
+  std::function<void(Texture&)> paint_;
+  // Whether `pixels_` hold the painting, whether it is being painted now, and whether anything
+  // else has drawn on the pixels, which then are the only copy of what they show.
+  mutable bool painted_ = false;
+  mutable bool painting_ = false;
+  bool drawnOn_ = false;
   mutable GpuSlot gpu_;
 };
 

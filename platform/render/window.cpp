@@ -17,7 +17,6 @@ namespace {
 constexpr int kGlMajorVersion = 3;
 constexpr int kGlMinorVersion = 0;
 constexpr int kDepthBits = 24;
-constexpr int kStencilBits = 8;
 // Sleeping is coarse; the last stretch of a capped frame is waited out by polling the clock.
 constexpr double kSpinSeconds = 0.002;
 
@@ -27,15 +26,20 @@ RawEventListener& rawListener() {
 }
 
 void setContextAttributes(int multisamples) {
+  const bool multisampled = multisamples > 1;
   sdl().GL_ResetAttributes();
   sdl().GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_ES);
   sdl().GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, kGlMajorVersion);
   sdl().GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, kGlMinorVersion);
   sdl().GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
-  sdl().GL_SetAttribute(SDL_GL_DEPTH_SIZE, kDepthBits);
-  sdl().GL_SetAttribute(SDL_GL_STENCIL_SIZE, kStencilBits);
-  sdl().GL_SetAttribute(SDL_GL_MULTISAMPLEBUFFERS, multisamples > 1 ? 1 : 0);
-  sdl().GL_SetAttribute(SDL_GL_MULTISAMPLESAMPLES, multisamples > 1 ? multisamples : 0);
+  // Only a multisampled screen has the scene drawn straight onto it. Every other screen gets
+  // the scene as a finished picture, drawn aside with its own depth buffer, and then the
+  // interface, which tests no depth. A depth buffer the size of the screen would be memory
+  // that nothing uses.
+  sdl().GL_SetAttribute(SDL_GL_DEPTH_SIZE, multisampled ? kDepthBits : 0);
+  sdl().GL_SetAttribute(SDL_GL_STENCIL_SIZE, 0);
+  sdl().GL_SetAttribute(SDL_GL_MULTISAMPLEBUFFERS, multisampled ? 1 : 0);
+  sdl().GL_SetAttribute(SDL_GL_MULTISAMPLESAMPLES, multisampled ? multisamples : 0);
 }
 
 }  // namespace

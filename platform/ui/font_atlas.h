@@ -56,8 +56,10 @@ class FontAtlas {
 
   int width() const { return width_; }
   int height() const { return height_; }
-  // One byte a pixel, first row at the top.
+  // One byte a pixel, first row at the top; empty once released.
   const std::vector<std::uint8_t>& coverage() const { return coverage_; }
+  // Once the coverage is on the graphics card only the glyphs' places are needed here.
+  void releaseCoverage() { std::vector<std::uint8_t>().swap(coverage_); }
 
  private:
   struct Range {

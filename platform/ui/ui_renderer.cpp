@@ -332,6 +332,7 @@ struct UiRenderer::State {
     if (atlas.glyphs) {
       atlas.texture = batch->uploadCoverage(atlas.glyphs->width(), atlas.glyphs->height(),
                                             atlas.glyphs->coverage().data());
+      atlas.glyphs->releaseCoverage();
     }
     atlases.push_back(std::move(atlas));
     return atlases.back().glyphs ? &atlases.back() : nullptr;

@@ -162,6 +162,35 @@ TEST(ProceduralTextureTest, GrainIsNearWhiteAndTheContactShadowFadesToItsEdges) 
   EXPECT_GT(shadow->pixel(16, 32).a, shadow->pixel(4, 32).a);
 }
 
+// Once on the graphics card a painted picture keeps no copy of its own; read again, it is
+// painted again, the same. Pixels drawn on after the painting are the only copy, so they stay.
+TEST(ProceduralTextureTest, APaintedPictureLetsGoOfItsPixelsUnlessDrawnOn) {
+  const Color red{1, 0, 0, 1};
+  const Color green{0, 1, 0, 1};
+  int paintings = 0;
+  Texture painted(4, 2, [&](Texture& picture) {
+    ++paintings;
+    picture.setPixel(1, 1, red);
+  });
+  painted.releasePaintedPixels();
+  EXPECT_EQ(paintings, 0) << "nothing to let go of before the first painting";
+  EXPECT_EQ(painted.pixel(1, 1).r, 1.0f);
+  painted.releasePaintedPixels();
+  EXPECT_FALSE(painted.holdsPixels());
+  EXPECT_EQ(painted.pixel(1, 1).r, 1.0f);
+  EXPECT_EQ(paintings, 2);
+
+  painted.setPixel(0, 0, green);
+  painted.releasePaintedPixels();
+  ASSERT_TRUE(painted.holdsPixels());
+  EXPECT_EQ(painted.pixel(0, 0).g, 1.0f);
+  EXPECT_EQ(paintings, 2);
+
+  Texture filled(2, 2, green);
+  filled.releasePaintedPixels();
+  EXPECT_TRUE(filled.holdsPixels()) << "a picture with no painter has no other copy";
+}
+
 TEST(BuiltInAssetsTest, ScenesFindEveryBuiltInByName) {
   registerBuiltInRenderAssets();
   registerBuiltInRenderAssets();  // twice is harmless
