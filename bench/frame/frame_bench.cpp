@@ -14,6 +14,7 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <ctime>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -55,14 +56,24 @@ std::string rasterizerThreads(const std::string& description) {
          " (all cores, LP_NUM_THREADS unset)";
 }
 
+// Processor time of every thread of the process, the rasteriser's included. Other work on a
+// shared machine stretches a frame's wall time by taking the cores away; it stretches this far
+// less, so a change shows in it through loads that swamp the frame time.
+double processorMsSoFar() {
+  timespec now{};
+  clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &now);
+  return static_cast<double>(now.tv_sec) * 1e3 + static_cast<double>(now.tv_nsec) / 1e6;
+}
+
 double median(std::vector<double> values) {
   std::sort(values.begin(), values.end());
   return values.empty() ? 0 : values[values.size() / 2];
 }
 
 // The argument is the share of the screen's resolution the 3D scene is drawn at, in percent; 0
-// lets it follow the frame time as the game does when a player plays. Half, pinned, is where
-// the following scale settles on two llvmpipe threads: the frame to profile.
+// lets it follow the frame time as the game does when a player plays. Half and the scale's floor,
+// 0.4, pinned, are where the following scale settles on two llvmpipe threads of a quiet and of a
+// busy machine: the frames to profile.
 void LevelOneRenderedFrameWhileDriving(benchmark::State& state) {
   offscreenWhenNoDisplay();
   platform::WindowOptions options;
@@ -100,9 +111,12 @@ void LevelOneRenderedFrameWhileDriving(benchmark::State& state) {
   }
   renderer->finish();
   std::vector<double> frameMs;
+  std::vector<double> processorMs;
   frameMs.reserve(kMeasuredFrames);
+  processorMs.reserve(kMeasuredFrames);
   for (auto _ : state) {
     auto start = std::chrono::steady_clock::now();
+    double processorAtStart = processorMsSoFar();
     drive.press();
     engine.runFrame();
     window->present();
@@ -110,6 +124,7 @@ void LevelOneRenderedFrameWhileDriving(benchmark::State& state) {
     frameMs.push_back(
         std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start)
             .count());
+    processorMs.push_back(processorMsSoFar() - processorAtStart);
   }
   state.SetLabel(renderer->description() + ", " + rasterizerThreads(renderer->description()));
   renderer->removeOverlay(interfaceDrawing);
@@ -121,6 +136,7 @@ void LevelOneRenderedFrameWhileDriving(benchmark::State& state) {
   double middle = median(frameMs);
   state.counters["median_ms"] = middle;
   state.counters["fps"] = middle > 0 ? 1000.0 / middle : 0;
+  state.counters["cpu_ms"] = median(processorMs);
   state.counters["triangles"] = static_cast<double>(renderer->stats().triangles);
   state.counters["draws"] = renderer->stats().drawCalls;
   state.counters["render_scale"] = renderer->renderScale().value();
@@ -128,6 +144,7 @@ void LevelOneRenderedFrameWhileDriving(benchmark::State& state) {
 BENCHMARK(LevelOneRenderedFrameWhileDriving)
     ->Arg(kFullScalePercent)
     ->Arg(50)
+    ->Arg(40)
     ->Arg(0)
     ->Iterations(kMeasuredFrames)
     ->Unit(benchmark::kMillisecond)

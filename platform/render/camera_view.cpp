@@ -207,6 +207,7 @@ void CameraView::placeRenderers(const Camera& camera) {
     float largestScale = std::max({std::fabs(scale.x), std::fabs(scale.y), std::fabs(scale.z)});
     p.radius = p.mesh->boundsRadius() * largestScale;
     p.viewDistance = Vec3::dot(p.centre - cameraPosition, viewForward);
+    p.floor = isFloor(p);
     placed.push_back(p);
   }
 }
@@ -240,7 +241,7 @@ void CameraView::fitShadows(int shadowMapSize) {
       continue;
     }
     shadowCasters.push_back(&p);
-    if (!isFloor(p)) {
+    if (!p.floor) {
       Vec3 at = lightView.transformPoint(p.centre);
       lo = {std::min(lo.x, at.x - p.radius), std::min(lo.y, at.y - p.radius)};
       hi = {std::max(hi.x, at.x + p.radius), std::max(hi.y, at.y + p.radius)};
@@ -279,7 +280,13 @@ void CameraView::sortVisible() {
         surfaceFeaturesOf(*p.material, p.renderer->receiveShadows(), shadowStrength, pointCount);
     (p.material->transparent ? transparent : opaque).push_back(&p);
   }
+  // A floor drawn after what stands on it has the pixels hidden under the car, the houses and
+  // the trees turned away by the depth test before they are shaded, which a software
+  // rasteriser would otherwise light, shadow and haze for nothing.
   std::sort(opaque.begin(), opaque.end(), [](const PlacedRenderer* a, const PlacedRenderer* b) {
+    if (a->floor != b->floor) {
+      return b->floor;
+    }
     if (a->surfaceFeatures != b->surfaceFeatures) {
       return a->surfaceFeatures < b->surfaceFeatures;
     }

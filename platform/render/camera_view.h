@@ -59,6 +59,8 @@ struct PlacedRenderer {
   Vec3 centre;
   float radius;
   float viewDistance;
+  // Wide and thin: it shadows only what lies under it, and what stands on it hides part of it.
+  bool floor;
   // surface_feature bits: which surface program draws it for this camera.
   int surfaceFeatures;
 };
@@ -88,7 +90,7 @@ struct CameraView {
   // Every drawable renderer on a layer the camera draws, seen or not.
   std::vector<PlacedRenderer> placed;
   // What the camera sees: opaque grouped by program, material, then mesh so each is bound as
-  // few times as it can be; transparent from far to near.
+  // few times as it can be, floors after everything else; transparent from far to near.
   std::vector<const PlacedRenderer*> opaque;
   std::vector<const PlacedRenderer*> transparent;
 

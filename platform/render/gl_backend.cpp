@@ -952,15 +952,26 @@ class SurfaceDraws {
     glBindSampler(kSurfaceTextureUnit, m.filtered ? scene_.filteredSampler : 0);
   }
 
-  // A texture laid over the screen no larger than the view shows each texel on a pixel or more.
+  // Whether the draw may read the texture's smaller levels, which a render texture then has
+  // made for it. The filtered sampler reads the largest level only, and a texture laid over the
+  // screen no larger than the view, at the size it is drawn at this frame, shows each texel on
+  // a pixel or more: a floor mirror, which is both, had its levels made every frame for nothing.
   bool mayShrink(const Material& m) const {
     const Texture* texture = m.mainTexture.get();
+    if (m.filtered) {
+      return false;
+    }
     if (!texture || !m.screenMapped) {
       return true;
     }
-    return static_cast<float>(texture->width()) * std::fabs(m.textureScale.x) >
+    int width = texture->width();
+    int height = texture->height();
+    if (texture->isRenderTexture()) {
+      scene_.drawnSize(static_cast<const RenderTexture&>(*texture), width, height);
+    }
+    return static_cast<float>(width) * std::fabs(m.textureScale.x) >
                static_cast<float>(targetWidth_) ||
-           static_cast<float>(texture->height()) * std::fabs(m.textureScale.y) >
+           static_cast<float>(height) * std::fabs(m.textureScale.y) >
                static_cast<float>(targetHeight_);
   }
 

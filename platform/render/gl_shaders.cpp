@@ -87,7 +87,10 @@ out vec4 fragColor;
 // multiply going in and a square root coming out, where a true power costs a software
 // rasteriser a sixth of its frame.
 const float kScreenGamma = 2.0;
-const float kHighlightSharpness = 32.0;
+// The highlight's sharpness, 32, sharpened by the screen's gamma: the power of two 2^6 = 64,
+// raised by squaring six times. pow() costs a software rasteriser a logarithm and an
+// exponential on every shiny pixel, and the squares come out the same.
+const int kHighlightSquarings = 6;
 // How far the ripples tilt the water's face: lit in the light's own amounts, the sun's play on
 // gentle ripples shows less than the same ripples painted as seen.
 const float kRippleTilt = 1.0;
@@ -96,6 +99,12 @@ vec3 linearFromScreen(vec3 c) {
 }
 vec3 screenFromLinear(vec3 c) {
   return sqrt(c);
+}
+float highlight(float closeness) {
+  for (int i = 0; i < kHighlightSquarings; ++i) {
+    closeness *= closeness;
+  }
+  return closeness;
 }
 
 // Bright light rolls off softly into white above the shoulder instead of clipping flat, so a
@@ -192,15 +201,16 @@ void main() {
   if (facing > 0.0) {
     vec3 halfway = normalize(uSunDirection + normalize(toCamera));
     // Sharpened by the screen's gamma, so the highlight spreads as far as it looks to.
-    glint = uSunColor * pow(max(dot(n, halfway), 0.0), kHighlightSharpness * kScreenGamma) *
-            uSpecular * visible;
+    glint = uSunColor * highlight(max(dot(n, halfway), 0.0)) * uSpecular * visible;
   }
 #endif
 #ifdef WATER
   // Water mirrors the sky's haze, the more so the lower it is seen, and glints where the
   // ripples turn the sun towards the eye. Both are laid over the lit water as seen, so the
   // ripples keep their play of light against the mirrored haze.
-  float fresnel = 0.1 + 0.75 * pow(1.0 - max(dot(n, normalize(toCamera)), 0.0), 4.0);
+  float grazing = 1.0 - max(dot(n, normalize(toCamera)), 0.0);
+  grazing *= grazing;
+  float fresnel = 0.1 + 0.75 * grazing * grazing;
   vec3 seen = mix(screenFromLinear(toneMapped(color)) + screenFromLinear(glint), uFogColor,
                   fresnel);
 #else

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 #include <string>
 #include <vector>
@@ -131,6 +132,27 @@ TEST_F(CameraViewTest, OpaqueGroupsByProgramThenMaterialAndTransparentGoesFarToN
   EXPECT_EQ(view.opaque[1]->material, view.opaque[2]->material);
   EXPECT_EQ(names(view.transparent),
             (std::vector<std::string>{"GlassFar", "GlassMiddle", "GlassNear"}));
+}
+
+TEST_F(CameraViewTest, FloorsAreDrawnAfterEverythingOpaqueThatStandsOnThem) {
+  auto shiny = std::make_shared<Material>();
+  auto matte = std::make_shared<Material>();
+  matte->specular = 0;
+  addBox("Lot", {0, -1, 20}, shiny).transform().setLocalScale({40, 0.1f, 40});
+  addBox("Car", {0, 0, 10}, shiny);
+  addBox("Ground", {0, -1.5f, 20}, matte).transform().setLocalScale({300, 0.1f, 300});
+  addBox("House", {4, 0, 30}, matte);
+  // A wide box standing tall is a wall, not a floor.
+  addBox("Wall", {-6, 0, 30}, shiny).transform().setLocalScale({30, 4, 0.5f});
+  CameraView view = gathered();
+  std::vector<std::string> order = names(view.opaque);
+  ASSERT_EQ(order.size(), 5u);
+  std::vector<std::string> standing(order.begin(), order.begin() + 3);
+  std::sort(standing.begin(), standing.end());
+  EXPECT_EQ(standing, (std::vector<std::string>{"Car", "House", "Wall"}));
+  // The floors keep their own order by program among themselves.
+  EXPECT_EQ(order[3], "Ground");
+  EXPECT_EQ(order[4], "Lot");
 }
 
 // Light worked out at the vertices stands only for the sun's and the sky's: whatever needs the
