@@ -54,6 +54,8 @@ constexpr GLint kSurfaceTextureUnit = 0;
 constexpr int kSkyDomeRings = 24;
 constexpr int kSkyDomeSegments = 48;
 constexpr GLint kShadowTextureUnit = 1;
+// A frame that takes longer than this to draw is not waited for any further.
+constexpr GLuint64 kLongestFrameWaitNanoseconds = 1'000'000'000;
 
 // By surface_feature bit.
 constexpr const char* kSurfaceDefines[] = {"UNLIT",  "SPECULAR", "SHADOWS",   "POINT_LIGHTS",
@@ -488,6 +490,8 @@ struct GlBackend::Scene {
   // frame.
   GLint screenSamples = -1;
   GLint screenDepthBits = 0;
+  // Where the last frame's drawing ends.
+  GLsync lastFrame = nullptr;
   bool softwareRasteriser = glSoftwareRasteriser();
 
   ~Scene() {
@@ -501,6 +505,7 @@ struct GlBackend::Scene {
     glDeleteFramebuffers(1, &shadowFramebuffer);
     glDeleteSamplers(1, &filteredSampler);
     glDeleteSamplers(1, &exactSampler);
+    glDeleteSync(lastFrame);
     *contextAlive = false;
   }
 
@@ -1052,6 +1057,7 @@ std::string GlBackend::description() const {
 void GlBackend::beginFrame(int screenWidth, int screenHeight, bool clearScreen, float scale,
                            bool roomToSmooth) {
   Scene& scene = *scene_;
+  waitForLastFrame();
   scene.screenWidth = std::max(screenWidth, 1);
   scene.screenHeight = std::max(screenHeight, 1);
   if (scene.screenSamples < 0) {
@@ -1421,6 +1427,28 @@ void GlBackend::beginOverlay() {
 
 void GlBackend::finish() {
   glFinish();
+}
+
+void GlBackend::endFrame() {
+  Scene& scene = *scene_;
+  glDeleteSync(scene.lastFrame);
+  scene.lastFrame = glFenceSync(GL_SYNC_GPU_COMMANDS_COMPLETE, 0);
+}
+
+// At most one frame is drawn behind the one being built. A software rasteriser otherwise
+// takes frame after frame while it is still drawing the ones before, and holds every one it
+// has taken, about 10 MiB more at 1280×720; a phone's screen keeps its own frames in step the
+// same way. A browser may not be waited on, and keeps its page's frames in step itself.
+void GlBackend::waitForLastFrame() {
+  Scene& scene = *scene_;
+  if (!scene.lastFrame) {
+    return;
+  }
+#if !defined(__EMSCRIPTEN__)
+  glClientWaitSync(scene.lastFrame, GL_SYNC_FLUSH_COMMANDS_BIT, kLongestFrameWaitNanoseconds);
+#endif
+  glDeleteSync(scene.lastFrame);
+  scene.lastFrame = nullptr;
 }
 
 }  // namespace platform

@@ -35,6 +35,8 @@ class GlBackend {
   void beginFrame(int screenWidth, int screenHeight, bool clearScreen, float scale,
                   bool roomToSmooth);
   void endScene();
+  // Marks the end of the frame's drawing; the next frame's first draw waits until it is done.
+  void endFrame();
   void drawCamera(const Camera& camera, RenderStats& stats);
   void blit(const Texture* source, RenderTexture* destination, const Material* material);
   bool readPixels(const RenderTexture* target, PixelImage& image);
@@ -55,6 +57,7 @@ class GlBackend {
   // Whether the copying and the edge smoothing's programs are there, linking each the first time
   // it is asked for.
   bool copyLinked();
+  void waitForLastFrame();
   bool edgeSmoothingLinked();
   // Draws the `width`×`height` texture `picture` into the bound framebuffer, edges smoothed.
   void smoothEdges(unsigned picture, int width, int height);

@@ -101,6 +101,7 @@ void Renderer::render() {
       backend->beginOverlay();
       overlays_[i]->drawOverlay(Screen::width(), Screen::height());
     }
+    backend->endFrame();
   }
 }
 
