@@ -28,6 +28,7 @@
 #include "platform/core/random.h"
 #include "platform/input/input_system.h"
 #include "platform/input/sdl_input.h"
+#include "platform/render/program_binary_cache.h"
 #include "platform/render/renderer.h"
 #include "platform/render/window.h"
 #include "platform/scene/component_registry.h"
@@ -337,6 +338,9 @@ std::optional<int> Run::start(int argc, char** argv) {
     if (!driverChosen && !platform::Window::displayAvailable()) {
       return fail(kNoDisplayLine);
     }
+    // Programs built on an earlier start are loaded as the driver gave them, not compiled again.
+    platform::ProgramBinaryCache::useFolder(
+        platform::ProgramBinaryCache::defaultFolder(kApplicationName));
     std::string error;
     window = platform::Window::open(windowOptions(options), error);
     if (!window) {

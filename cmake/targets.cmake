@@ -19,7 +19,8 @@ function(tight_spot_test name)
   set(scratch "${CMAKE_BINARY_DIR}/test-scratch")
   file(MAKE_DIRECTORY "${scratch}")
   gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60 PROPERTIES TIMEOUT 300
-    ENVIRONMENT LP_NUM_THREADS=2 ENVIRONMENT_MODIFICATION TEST_TMPDIR=set:${scratch}/)
+    ENVIRONMENT LP_NUM_THREADS=2 ENVIRONMENT_MODIFICATION TEST_TMPDIR=set:${scratch}/
+    XDG_CACHE_HOME=set:${scratch}/cache)
 endfunction()
 
 # tight_spot_bench(NAME SOURCES... DEPS targets...) declares one Google Benchmark executable.
