@@ -54,8 +54,10 @@ constexpr GLint kSurfaceTextureUnit = 0;
 constexpr int kSkyDomeRings = 24;
 constexpr int kSkyDomeSegments = 48;
 constexpr GLint kShadowTextureUnit = 1;
+#if !defined(__EMSCRIPTEN__)
 // A frame that takes longer than this to draw is not waited for any further.
 constexpr GLuint64 kLongestFrameWaitNanoseconds = 1'000'000'000;
+#endif
 
 // By surface_feature bit.
 constexpr const char* kSurfaceDefines[] = {"UNLIT",  "SPECULAR", "SHADOWS",   "POINT_LIGHTS",

@@ -18,8 +18,10 @@ constexpr int kInfoLogBytes = 2048;
 // A kept program file: this mark, the driver's binary format, the hash of what it was built
 // from, then the driver's bytes.
 constexpr std::uint32_t kKeptProgramMark = 0x42505354;  // "TSPB"
+#if !defined(__EMSCRIPTEN__)
 // No driver's program comes near this; a larger file is not one of ours.
 constexpr std::streamoff kLargestKeptProgram = 16 << 20;
+#endif
 constexpr std::uint64_t kHashStart = 14695981039346656037ull;
 constexpr std::uint64_t kHashPrime = 1099511628211ull;
 
