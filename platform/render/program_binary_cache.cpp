@@ -1,7 +1,8 @@
 #include "platform/render/program_binary_cache.h"
 
-#include <cstdlib>
 #include <utility>
+
+#include "platform/core/user_folder.h"
 
 namespace platform {
 namespace {
@@ -16,16 +17,8 @@ std::filesystem::path& keptFolder() {
 }  // namespace
 
 std::filesystem::path ProgramBinaryCache::defaultFolder(std::string_view applicationName) {
-  // Relative values of XDG_CACHE_HOME are to be ignored, as the XDG base directory rules say.
-  const char* cacheHome = std::getenv("XDG_CACHE_HOME");
-  if (cacheHome != nullptr && std::filesystem::path(cacheHome).is_absolute()) {
-    return std::filesystem::path(cacheHome) / applicationName / kProgramsFolder;
-  }
-  const char* home = std::getenv("HOME");
-  if (home != nullptr && *home != '\0') {
-    return std::filesystem::path(home) / ".cache" / applicationName / kProgramsFolder;
-  }
-  return {};
+  std::filesystem::path cache = userFolder("XDG_CACHE_HOME", ".cache", applicationName);
+  return cache.empty() ? cache : cache / kProgramsFolder;
 }
 
 void ProgramBinaryCache::useFolder(std::filesystem::path folder) {

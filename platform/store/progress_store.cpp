@@ -7,6 +7,7 @@
 #include <utility>
 
 #include "platform/core/log.h"
+#include "platform/core/user_folder.h"
 #include "platform/store/progress_database.h"
 
 namespace platform {
@@ -213,16 +214,7 @@ std::unique_ptr<ProgressStore> ProgressStore::openInMemory() {
 }
 
 std::filesystem::path ProgressStore::defaultFolder(std::string_view applicationName) {
-  // Relative values of XDG_DATA_HOME are to be ignored, as the XDG base directory rules say.
-  const char* dataHome = std::getenv("XDG_DATA_HOME");
-  if (dataHome != nullptr && std::filesystem::path(dataHome).is_absolute()) {
-    return std::filesystem::path(dataHome) / applicationName;
-  }
-  const char* home = std::getenv("HOME");
-  if (home != nullptr && *home != '\0') {
-    return std::filesystem::path(home) / ".local" / "share" / applicationName;
-  }
-  return {};
+  return userFolder("XDG_DATA_HOME", ".local/share", applicationName);
 }
 
 int ProgressStore::getInt(std::string_view key, int defaultValue) const {
